@@ -1,0 +1,53 @@
+#include "app/Windows.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "core/Game.h"
+#include "runtime/Transcript.h"
+#include "runtime/qt/Assets.h"
+#include "runtime/qt/Look.h"
+#include "runtime/qt/QtFront.h"
+
+namespace drommelby {
+
+int playInWindows(const Options& opts, int argc, char** argv) {
+    const bool platformSet = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!platformSet && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::cerr << "drommelby: no display to open windows on (run it under xvfb-run, or use --script)\n";
+        return 1;
+    }
+    if (opts.scale > 1) {
+        // Scales windows, positions, text and pictures as a whole.
+        bool ok = false;
+        double base = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+        if (!ok || base <= 0) base = 1;
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(base * opts.scale));
+    }
+    QApplication::setApplicationName(QStringLiteral("drommelby"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Drommelby II"));
+    QApplication::setDesktopFileName(QStringLiteral("drommelby"));
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    qt::applyClassicLook(app);
+    app.setWindowIcon(qt::programIcon());
+
+    qt::QtFront front;
+    Game game(front);
+    front.attach(game.runtime());
+    std::unique_ptr<Transcript> trace;
+    if (opts.trace) {
+        trace = std::make_unique<Transcript>(game.runtime(), std::cerr, game.lineId(),
+                                             [&front] { return std::to_string(front.now()) + " "; });
+        game.runtime().addObserver(*trace);
+    }
+    game.start();
+    const int status = app.exec();
+    if (trace) game.runtime().removeObserver(*trace);
+    return status;
+}
+
+}  // namespace drommelby

@@ -1,0 +1,31 @@
+// drommelby: plays the game in windows, or headless from a script.
+#include <iostream>
+
+#include "app/Cli.h"
+#include "app/Script.h"
+
+#ifndef DROMMELBY_NO_GUI
+#include "app/Windows.h"
+#endif
+
+int main(int argc, char** argv) {
+    using drommelby::Options;
+    auto parsed = drommelby::parseCommandLine(argc, argv);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "drommelby: " << *error << "\nTry 'drommelby --help' for more information.\n";
+        return 2;
+    }
+    const Options& opts = std::get<Options>(parsed);
+    switch (opts.mode) {
+    case Options::Mode::Help: std::cout << drommelby::usage(); return 0;
+    case Options::Mode::Version: std::cout << drommelby::versionText(); return 0;
+    case Options::Mode::Script: return drommelby::runScriptFile(opts.script, std::cin, std::cout, std::cerr);
+    case Options::Mode::Play: break;
+    }
+#ifdef DROMMELBY_NO_GUI
+    std::cerr << "drommelby: this build has no windows; use --script\n";
+    return 2;
+#else
+    return drommelby::playInWindows(opts, argc, argv);
+#endif
+}

@@ -1,0 +1,54 @@
+// What the forms runtime needs from the front that shows it (services), and
+// what it tells every interested party (observers).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace drommelby {
+
+struct ControlId {
+    int form = -1;
+    int control = -1;
+    bool valid() const { return form >= 0 && control >= 0; }
+    friend bool operator==(const ControlId&, const ControlId&) = default;
+};
+
+enum class Property : std::uint8_t { Visible, Enabled, Caption, Left, Value, TimerEnabled };
+
+// Message box styles, as the game numbers them.
+inline constexpr int kStyleInformation = 64;
+inline constexpr int kStyleExclamation = 48;
+
+class Front {
+public:
+    virtual ~Front() = default;
+
+    // Milliseconds on the front's clock (virtual headless, real in windows).
+    virtual std::int64_t now() = 0;
+    // Call Runtime::clockAdvanced() once now() has reached `ms`; -1 cancels.
+    virtual void wakeAt(std::int64_t ms) = 0;
+    // Shows a modal message box and returns when the player has dismissed it.
+    virtual void messageBox(int style, const std::string& title, const std::string& text) = 0;
+    // A handler has moved a visible control; show the change before it goes on.
+    virtual void presentFrame() = 0;
+    // The program ends: close every window.
+    virtual void terminate() = 0;
+};
+
+class Observer {
+public:
+    virtual ~Observer() = default;
+    virtual void formLoaded(int /*form*/) {}  // before its load handler runs
+    virtual void formShown(int /*form*/) {}   // every show; the form is then in front and active
+    virtual void formHidden(int /*form*/) {}
+    virtual void formUnloaded(int /*form*/) {}
+    virtual void formActivated(int /*form*/) {}  // -1: no window is active
+    virtual void stackChanged() {}               // the front-to-back order of windows changed
+    virtual void propertyChanged(ControlId /*id*/, Property /*what*/) {}
+    virtual void messageBox(int /*style*/, const std::string& /*title*/, const std::string& /*text*/) {}
+    virtual void tick(ControlId /*timer*/) {}  // before its handler runs
+    virtual void terminated() {}
+};
+
+}  // namespace drommelby

@@ -1,0 +1,498 @@
+#include "runtime/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace drommelby {
+namespace {
+
+bool isVisual(Kind k) { return k == Kind::Picture || k == Kind::Button || k == Kind::Label || k == Kind::Option; }
+
+ControlState designState(const ControlDef& d) {
+    ControlState s;
+    s.visible = d.visible;
+    s.enabled = d.enabled;
+    s.value = d.value;
+    s.left = d.left;
+    s.caption = d.caption;
+    return s;
+}
+
+}  // namespace
+
+Runtime::Runtime(Front& front) : front_(front) {}
+
+// --- Definitions -------------------------------------------------------------
+
+int Runtime::define(FormDef def) {
+    if (findForm(def.name) >= 0) throw std::logic_error("duplicate form " + def.name);
+    std::vector<std::vector<int>> kids(def.controls.size() + 1);
+    for (std::size_t i = 0; i < def.controls.size(); ++i)
+        kids[static_cast<std::size_t>(def.controls[i].parent + 1)].push_back(static_cast<int>(i));
+    children_.push_back(std::move(kids));
+    defs_.push_back(std::move(def));
+    forms_.emplace_back();
+    return formCount() - 1;
+}
+
+const ControlDef& Runtime::control(ControlId id) const {
+    checkId(id);
+    return defs_[static_cast<std::size_t>(id.form)].controls[static_cast<std::size_t>(id.control)];
+}
+
+int Runtime::findForm(std::string_view name) const {
+    for (int i = 0; i < formCount(); ++i)
+        if (defs_[static_cast<std::size_t>(i)].name == name) return i;
+    return -1;
+}
+
+ControlId Runtime::find(std::string_view form, std::string_view control) const {
+    const int f = findForm(form);
+    if (f < 0) return {};
+    const auto& cs = defs_[static_cast<std::size_t>(f)].controls;
+    for (std::size_t i = 0; i < cs.size(); ++i)
+        if (cs[i].name == control) return {f, static_cast<int>(i)};
+    return {};
+}
+
+ControlId Runtime::find(std::string_view dotted) const {
+    const std::size_t dot = dotted.find('.');
+    if (dot == std::string_view::npos) return {};
+    return find(dotted.substr(0, dot), dotted.substr(dot + 1));
+}
+
+std::string Runtime::nameOf(ControlId id) const { return form(id.form).name + "." + control(id).name; }
+
+const std::vector<int>& Runtime::children(int form, int parent) const {
+    return children_.at(static_cast<std::size_t>(form)).at(static_cast<std::size_t>(parent + 1));
+}
+
+void Runtime::checkId(ControlId id) const {
+    if (id.form < 0 || id.form >= formCount() || id.control < 0 ||
+        id.control >= static_cast<int>(defs_[static_cast<std::size_t>(id.form)].controls.size()))
+        throw std::out_of_range("no such control");
+}
+
+void Runtime::addObserver(Observer& o) { observers_.push_back(&o); }
+
+void Runtime::removeObserver(Observer& o) { std::erase(observers_, &o); }
+
+// --- Window operations ---------------------------------------------------------
+
+void Runtime::touch(int form) {
+    FormState& st = state(form);
+    if (st.loaded || terminated_) return;
+    const FormDef& d = defs_[static_cast<std::size_t>(form)];
+    st.loaded = true;
+    st.visible = false;
+    st.controls.clear();
+    st.controls.reserve(d.controls.size());
+    bool timers = false;
+    for (const ControlDef& c : d.controls) {
+        st.controls.push_back(designState(c));
+        if (c.kind == Kind::Timer && c.enabled) {
+            st.controls.back().due = front_.now() + c.interval;
+            timers = true;
+        }
+    }
+    stack_.push_back(form);
+    if (timers) scheduleWake();
+    notify([&](Observer& o) { o.formLoaded(form); });
+    if (d.load) d.load();
+}
+
+void Runtime::show(int form) {
+    touch(form);
+    if (terminated_ || !isLoaded(form)) return;
+    state(form).visible = true;
+    toFront(form);
+    active_ = form;
+    openMenu_ = -1;
+    notify([&](Observer& o) { o.formShown(form); });
+    notify([&](Observer& o) { o.formActivated(form); });
+}
+
+void Runtime::hide(int form) {
+    touch(form);
+    if (terminated_) return;
+    state(form).visible = false;
+    notify([&](Observer& o) { o.formHidden(form); });
+    if (active_ == form) reactivate();
+}
+
+void Runtime::unload(int form) {
+    FormState& st = state(form);
+    if (!st.loaded || terminated_) return;
+    st = FormState{};
+    std::erase(stack_, form);
+    notify([&](Observer& o) { o.formUnloaded(form); });
+    if (active_ == form) reactivate();
+    scheduleWake();
+}
+
+bool Runtime::activate(int form) {
+    if (terminated_ || !isVisible(form)) return false;
+    if (active_ == form && !stack_.empty() && stack_.front() == form) return true;
+    toFront(form);
+    setActive(form);
+    return true;
+}
+
+void Runtime::toFront(int form) {
+    auto it = std::find(stack_.begin(), stack_.end(), form);
+    if (it == stack_.begin()) return;
+    if (it != stack_.end()) stack_.erase(it);
+    stack_.insert(stack_.begin(), form);
+    notify([](Observer& o) { o.stackChanged(); });
+}
+
+void Runtime::setActive(int form) {
+    if (active_ == form) return;
+    active_ = form;
+    openMenu_ = -1;
+    notify([&](Observer& o) { o.formActivated(form); });
+}
+
+void Runtime::reactivate() {
+    for (int f : stack_)
+        if (state(f).visible) return setActive(f);
+    setActive(-1);
+}
+
+std::vector<int> Runtime::windows() const {
+    std::vector<int> out;
+    for (int f : stack_)
+        if (state(f).visible) out.push_back(f);
+    return out;
+}
+
+// --- Properties -----------------------------------------------------------------
+
+ControlState& Runtime::touched(ControlId id) {
+    checkId(id);
+    touch(id.form);
+    FormState& st = state(id.form);
+    if (!st.loaded) {  // only after terminate: keep a harmless scratch state
+        static thread_local ControlState scratch;
+        scratch = designState(control(id));
+        return scratch;
+    }
+    return st.controls[static_cast<std::size_t>(id.control)];
+}
+
+const ControlState* Runtime::peek(ControlId id) const {
+    checkId(id);
+    const FormState& st = state(id.form);
+    return st.loaded ? &st.controls[static_cast<std::size_t>(id.control)] : nullptr;
+}
+
+bool Runtime::visible(ControlId id) { return touched(id).visible; }
+
+void Runtime::setVisible(ControlId id, bool v) {
+    ControlState& s = touched(id);
+    if (s.visible == v || terminated_) return;
+    s.visible = v;
+    notify([&](Observer& o) { o.propertyChanged(id, Property::Visible); });
+}
+
+bool Runtime::enabled(ControlId id) { return touched(id).enabled; }
+
+void Runtime::setEnabled(ControlId id, bool v) {
+    ControlState& s = touched(id);
+    if (terminated_) return;
+    if (control(id).kind == Kind::Timer) {
+        // Enabling a running timer leaves its countdown alone.
+        if (v && !s.enabled) s.due = front_.now() + control(id).interval;
+        if (!v) s.due = -1;
+        s.enabled = v;
+        notify([&](Observer& o) { o.propertyChanged(id, Property::TimerEnabled); });
+        scheduleWake();
+        return;
+    }
+    if (s.enabled == v) return;
+    s.enabled = v;
+    notify([&](Observer& o) { o.propertyChanged(id, Property::Enabled); });
+}
+
+const std::string& Runtime::caption(ControlId id) { return touched(id).caption; }
+
+void Runtime::setCaption(ControlId id, std::string text) {
+    ControlState& s = touched(id);
+    if (terminated_) return;
+    s.caption = std::move(text);
+    // Every write is reported, also one that does not change the text.
+    notify([&](Observer& o) { o.propertyChanged(id, Property::Caption); });
+}
+
+int Runtime::left(ControlId id) { return touched(id).left; }
+
+void Runtime::setLeft(ControlId id, int twips) {
+    ControlState& s = touched(id);
+    if (s.left == twips || terminated_) return;
+    const int old = s.left;
+    s.left = twips;
+    notify([&](Observer& o) { o.propertyChanged(id, Property::Left); });
+    presentIfMoved(id, old);
+}
+
+void Runtime::presentIfMoved(ControlId id, int oldLeft) {
+    // A handler that moves a visible control is shown frame by frame.
+    if (depth_ > 0 && toPixels(oldLeft) != toPixels(peek(id)->left) && onScreen(id)) front_.presentFrame();
+}
+
+bool Runtime::value(ControlId id) { return touched(id).value; }
+
+void Runtime::setValue(ControlId id, bool v) {
+    ControlState& s = touched(id);
+    if (terminated_) return;
+    if (v && control(id).kind == Kind::Option) {
+        // Selecting an option clears the other options of its container.
+        auto& cs = state(id.form).controls;
+        for (int sib : children(id.form, control(id).parent)) {
+            if (sib == id.control || form(id.form).controls[static_cast<std::size_t>(sib)].kind != Kind::Option)
+                continue;
+            ControlState& o = cs[static_cast<std::size_t>(sib)];
+            if (!o.value) continue;
+            o.value = false;
+            notify([&](Observer& ob) { ob.propertyChanged({id.form, sib}, Property::Value); });
+        }
+    }
+    if (s.value == v) return;
+    s.value = v;
+    notify([&](Observer& o) { o.propertyChanged(id, Property::Value); });
+}
+
+// --- Geometry -------------------------------------------------------------------
+
+Rect Runtime::clientRect(int form) const {
+    const FormDef& d = defs_.at(static_cast<std::size_t>(form));
+    return {0, 0, toPixels(d.width), toPixels(d.height)};
+}
+
+Rect Runtime::rectOf(ControlId id) const {
+    const ControlDef& d = control(id);
+    const ControlState* s = peek(id);
+    Rect r{toPixels(s ? s->left : d.left), toPixels(d.top), toPixels(d.width), toPixels(d.height)};
+    if (d.parent >= 0) {
+        const Rect p = rectOf({id.form, d.parent});
+        r = r.translated(p.x, p.y);
+    }
+    return r;
+}
+
+Rect Runtime::clipOf(ControlId id) const {
+    const ControlDef& d = control(id);
+    const Rect outer = d.parent >= 0 ? clipOf({id.form, d.parent}) : clientRect(id.form);
+    return rectOf(id).intersected(outer);
+}
+
+bool Runtime::onScreen(ControlId id) const {
+    if (!isVisible(id.form)) return false;
+    for (int c = id.control; c >= 0; c = form(id.form).controls[static_cast<std::size_t>(c)].parent)
+        if (!state(id.form).controls[static_cast<std::size_t>(c)].visible) return false;
+    return true;
+}
+
+ControlId Runtime::hitIn(int f, int parent, Point origin, const Rect& clip, Point p) const {
+    const auto& defs = form(f).controls;
+    const auto& sts = state(f).controls;
+    for (int c : children(f, parent)) {
+        const ControlDef& d = defs[static_cast<std::size_t>(c)];
+        const ControlState& s = sts[static_cast<std::size_t>(c)];
+        if (!isVisual(d.kind) || !s.visible) continue;
+        const Rect r{origin.x + toPixels(s.left), origin.y + toPixels(d.top), toPixels(d.width), toPixels(d.height)};
+        const Rect cr = r.intersected(clip);
+        if (!cr.contains(p)) continue;
+        const ControlId inner = hitIn(f, c, {r.x, r.y}, cr, p);
+        return inner.valid() ? inner : ControlId{f, c};
+    }
+    return {};
+}
+
+ControlId Runtime::hitTest(int f, Point p) const {
+    if (!isLoaded(f)) return {};
+    return hitIn(f, -1, {0, 0}, clientRect(f), p);
+}
+
+std::optional<Point> Runtime::reachablePoint(ControlId id) const {
+    if (!onScreen(id) || !isVisual(control(id).kind)) return std::nullopt;
+    const auto& defs = form(id.form).controls;
+    const auto& sts = state(id.form).controls;
+    auto shown = [&](int c) {
+        return isVisual(defs[static_cast<std::size_t>(c)].kind) && sts[static_cast<std::size_t>(c)].visible;
+    };
+    Region region(clipOf(id));
+    for (int child : children(id.form, id.control))
+        if (shown(child)) region.subtract(clipOf({id.form, child}));
+    for (int c = id.control; c >= 0; c = defs[static_cast<std::size_t>(c)].parent) {
+        for (int sib : children(id.form, defs[static_cast<std::size_t>(c)].parent)) {
+            if (sib == c) break;  // only siblings listed earlier lie above
+            if (shown(sib)) region.subtract(clipOf({id.form, sib}));
+        }
+    }
+    const Rect r = region.largest();
+    if (r.empty()) return std::nullopt;
+    return Point{r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// --- Events ---------------------------------------------------------------------
+
+template <class F> void Runtime::runEvent(F&& body) {
+    ++depth_;
+    try {
+        body();
+    } catch (const Terminated&) {
+    } catch (...) {
+        --depth_;
+        throw;
+    }
+    --depth_;
+    if (depth_ == 0 && tickPending_ && !terminated_) {
+        tickPending_ = false;
+        deliverDueTicks();
+    }
+}
+
+bool Runtime::clickable(int f, int index, bool needEnabled) const {
+    const auto& defs = form(f).controls;
+    const auto& sts = state(f).controls;
+    for (int c = index; c >= 0; c = defs[static_cast<std::size_t>(c)].parent) {
+        const ControlState& s = sts[static_cast<std::size_t>(c)];
+        if (!s.visible || (needEnabled && !s.enabled)) return false;
+    }
+    return true;
+}
+
+bool Runtime::canClick(ControlId id) const {
+    if (terminated_ || depth_ > 0 || !isVisible(id.form)) return false;
+    const Kind k = control(id).kind;
+    if (k == Kind::Timer) return false;
+    return clickable(id.form, id.control, true);
+}
+
+bool Runtime::click(ControlId id) {
+    checkId(id);
+    if (!canClick(id)) return false;
+    const ControlDef& d = control(id);
+    runEvent([&] {
+        activate(id.form);
+        openMenu_ = -1;
+        if (d.kind == Kind::Option) setValue(id, true);
+        if (d.click) d.click();
+    });
+    return true;
+}
+
+bool Runtime::closeByFrame(int form) {
+    if (terminated_ || depth_ > 0 || !isVisible(form)) return false;
+    const FormDef& d = defs_[static_cast<std::size_t>(form)];
+    if (!d.closeControl.empty()) return click(find(d.name, d.closeControl));
+    runEvent([&] { hide(form); });
+    return true;
+}
+
+bool Runtime::key(const Key& k) {
+    if (terminated_ || depth_ > 0 || active_ < 0) return false;
+    const int f = active_;
+    const auto& defs = form(f).controls;
+    auto clickIf = [&](int c) { return clickable(f, c, true) && click({f, c}); };
+
+    if (openMenu_ >= 0) {  // a plain letter picks an item of the open menu; any key closes it
+        const int menu = openMenu_;
+        openMenu_ = -1;
+        if (k.ctrl || k.alt || !k.letter()) return k.name == "Escape";
+        for (int item : children(f, menu))
+            if (accelerator(defs[static_cast<std::size_t>(item)].caption) == k.letter()) return clickIf(item);
+        return false;
+    }
+    const std::string text = k.text();
+    for (std::size_t c = 0; c < defs.size(); ++c)
+        if (defs[c].kind == Kind::MenuItem && defs[c].shortcut == text) return clickIf(static_cast<int>(c));
+    if (k.alt && !k.ctrl && k.letter()) {
+        for (std::size_t c = 0; c < defs.size(); ++c)
+            if (defs[c].kind == Kind::Button && accelerator(defs[c].caption) == k.letter() &&
+                clickIf(static_cast<int>(c)))
+                return true;
+        for (std::size_t c = 0; c < defs.size(); ++c)
+            if (defs[c].kind == Kind::Menu && accelerator(defs[c].caption) == k.letter() &&
+                clickable(f, static_cast<int>(c), true)) {
+                openMenu_ = static_cast<int>(c);
+                return true;
+            }
+    }
+    return false;
+}
+
+void Runtime::clockAdvanced() {
+    if (terminated_) return;
+    if (depth_ > 0) {  // one event at a time: the tick waits for the running handler
+        tickPending_ = true;
+        return;
+    }
+    deliverDueTicks();
+}
+
+void Runtime::deliverDueTicks() {
+    while (!terminated_) {
+        const std::int64_t now = front_.now();
+        ControlId next;
+        std::int64_t best = 0;
+        for (int f : stack_) {
+            const auto& defs = form(f).controls;
+            const auto& sts = state(f).controls;
+            for (std::size_t c = 0; c < defs.size(); ++c) {
+                const ControlState& s = sts[c];
+                if (defs[c].kind != Kind::Timer || !s.enabled || s.due < 0 || s.due > now) continue;
+                if (!next.valid() || s.due < best) {
+                    next = {f, static_cast<int>(c)};
+                    best = s.due;
+                }
+            }
+        }
+        if (!next.valid()) break;
+        ControlState& s = state(next.form).controls[static_cast<std::size_t>(next.control)];
+        const ControlDef& d = control(next);
+        // Ticks missed while the program was busy merge into this one.
+        if (d.interval <= 0) s.due = -1;
+        else while (s.due <= now) s.due += d.interval;
+        runEvent([&] {
+            notify([&](Observer& o) { o.tick(next); });
+            if (d.tick) d.tick();
+        });
+    }
+    scheduleWake();
+}
+
+void Runtime::scheduleWake() {
+    if (terminated_) return front_.wakeAt(-1);
+    std::int64_t best = -1;
+    for (int f : stack_) {
+        const auto& defs = form(f).controls;
+        const auto& sts = state(f).controls;
+        for (std::size_t c = 0; c < defs.size(); ++c)
+            if (defs[c].kind == Kind::Timer && sts[c].enabled && sts[c].due >= 0 && (best < 0 || sts[c].due < best))
+                best = sts[c].due;
+    }
+    front_.wakeAt(best);
+}
+
+// --- Services -------------------------------------------------------------------
+
+void Runtime::messageBox(int style, const std::string& title, const std::string& text) {
+    if (terminated_) return;
+    notify([&](Observer& o) { o.messageBox(style, title, text); });
+    front_.messageBox(style, title, text);
+}
+
+void Runtime::terminate() {
+    if (!terminated_) {
+        notify([](Observer& o) { o.terminated(); });
+        terminated_ = true;
+        active_ = -1;
+        front_.wakeAt(-1);
+        front_.terminate();
+    }
+    if (depth_ > 0) throw Terminated{};
+}
+
+}  // namespace drommelby

@@ -1,0 +1,171 @@
+// The forms runtime: windows and controls with their run-time state, the
+// window operations, one event dispatcher, timers and hit testing.  It knows
+// nothing of any toolkit; fronts observe it and feed input back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Front.h"
+#include "runtime/Geometry.h"
+#include "runtime/Keys.h"
+#include "runtime/Layout.h"
+
+namespace drommelby {
+
+struct ControlState {
+    bool visible = true;
+    bool enabled = true;  // timers: running
+    bool value = false;
+    int left = 0;
+    std::string caption;
+    std::int64_t due = -1;  // timers: when the next tick falls due
+};
+
+// Thrown by terminate() to unwind the running handler; caught by the dispatcher.
+struct Terminated {};
+
+class Runtime {
+public:
+    explicit Runtime(Front& front);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // --- Definitions -------------------------------------------------------
+    int define(FormDef def);
+    int formCount() const { return static_cast<int>(defs_.size()); }
+    const FormDef& form(int form) const { return defs_.at(static_cast<std::size_t>(form)); }
+    const ControlDef& control(ControlId id) const;
+    int findForm(std::string_view name) const;  // -1 if unknown
+    ControlId find(std::string_view form, std::string_view control) const;
+    ControlId find(std::string_view dotted) const;  // "Form1.Picture2"
+    std::string nameOf(ControlId id) const;
+    const std::vector<int>& children(int form, int parent) const;  // z-order; parent -1: the form
+
+    void addObserver(Observer& o);
+    void removeObserver(Observer& o);
+
+    // --- Window operations -----------------------------------------------
+    void show(int form);
+    void hide(int form);
+    void unload(int form);
+    void touch(int form);     // loads the form hidden if it is not loaded
+    bool activate(int form);  // a click on the frame: to the front and active
+
+    bool isLoaded(int form) const { return state(form).loaded; }
+    bool isVisible(int form) const { return state(form).loaded && state(form).visible; }
+    int activeForm() const { return active_; }
+    std::vector<int> windows() const;  // visible forms, front to back
+
+    // --- Properties; each access loads an unloaded form first ------------
+    bool visible(ControlId id);
+    void setVisible(ControlId id, bool v);
+    bool enabled(ControlId id);
+    void setEnabled(ControlId id, bool v);
+    const std::string& caption(ControlId id);
+    void setCaption(ControlId id, std::string text);
+    int left(ControlId id);
+    void setLeft(ControlId id, int twips);
+    bool value(ControlId id);
+    void setValue(ControlId id, bool v);
+
+    // The state of a control without loading anything; nullptr if its form is not loaded.
+    const ControlState* peek(ControlId id) const;
+
+    // --- Geometry, in pixels relative to the form's client area ----------
+    Rect clientRect(int form) const;
+    Rect rectOf(ControlId id) const;  // unclipped
+    Rect clipOf(ControlId id) const;  // clipped by every container and the client area
+    bool onScreen(ControlId id) const;  // form visible, control and its containers visible
+    ControlId hitTest(int form, Point p) const;  // invalid id: the form itself (or outside)
+    std::optional<Point> reachablePoint(ControlId id) const;  // a point where it is topmost
+
+    // --- Events --------------------------------------------------------------
+    // The player clicked this control (already hit-tested, or a menu item).
+    // False when the click cannot reach it: nothing happened.
+    bool click(ControlId id);
+    // The close box of the window's frame: the form's close control, or hide.
+    bool closeByFrame(int form);
+    // A key pressed in the active window. True if it did something.
+    bool key(const Key& k);
+    // The front's clock has moved on: deliver the ticks that are due.
+    void clockAdvanced();
+
+    // --- Services for handlers --------------------------------------------
+    void messageBox(int style, const std::string& title, const std::string& text);
+    void terminate();  // inside a handler it does not return
+
+    bool busy() const { return depth_ > 0; }
+    bool terminated() const { return terminated_; }
+    int openMenu() const { return openMenu_; }
+    std::int64_t now() { return front_.now(); }
+
+private:
+    struct FormState {
+        bool loaded = false;
+        bool visible = false;
+        std::vector<ControlState> controls;
+    };
+
+    const FormState& state(int form) const { return forms_.at(static_cast<std::size_t>(form)); }
+    FormState& state(int form) { return forms_.at(static_cast<std::size_t>(form)); }
+    ControlState& touched(ControlId id);  // loads the form if needed
+    void checkId(ControlId id) const;
+    bool canClick(ControlId id) const;
+    bool clickable(int form, int index, bool needEnabled) const;
+    template <class F> void runEvent(F&& body);
+    void deliverDueTicks();
+    void scheduleWake();
+    void toFront(int form);
+    void setActive(int form);
+    void reactivate();
+    void presentIfMoved(ControlId id, int oldLeft);
+    ControlId hitIn(int form, int parent, Point origin, const Rect& clip, Point p) const;
+
+    template <class Fn> void notify(Fn&& fn) {
+        for (Observer* o : observers_) fn(*o);
+    }
+
+    Front& front_;
+    std::vector<FormDef> defs_;
+    std::vector<std::vector<std::vector<int>>> children_;  // [form][parent + 1]
+    std::vector<FormState> forms_;
+    std::vector<int> stack_;  // loaded forms, front to back
+    std::vector<Observer*> observers_;
+    int active_ = -1;
+    int openMenu_ = -1;  // index of the open menu of the active form
+    int depth_ = 0;
+    bool tickPending_ = false;
+    bool terminated_ = false;
+};
+
+// A control of the game addressed by name, for handlers: every access goes
+// through the runtime, so it loads the control's form when needed.
+class ControlRef {
+public:
+    ControlRef(Runtime& rt, ControlId id) : rt_(&rt), id_(id) {}
+    bool visible() const { return rt_->visible(id_); }
+    void setVisible(bool v) const { rt_->setVisible(id_, v); }
+    void show() const { setVisible(true); }
+    void hide() const { setVisible(false); }
+    bool enabled() const { return rt_->enabled(id_); }
+    void setEnabled(bool v) const { rt_->setEnabled(id_, v); }
+    void enable() const { setEnabled(true); }
+    void disable() const { setEnabled(false); }
+    int left() const { return rt_->left(id_); }
+    void setLeft(int twips) const { rt_->setLeft(id_, twips); }
+    bool value() const { return rt_->value(id_); }
+    void select() const { rt_->setValue(id_, true); }
+    const std::string& caption() const { return rt_->caption(id_); }
+    void setCaption(std::string text) const { rt_->setCaption(id_, std::move(text)); }
+    ControlId id() const { return id_; }
+
+private:
+    Runtime* rt_;
+    ControlId id_;
+};
+
+}  // namespace drommelby

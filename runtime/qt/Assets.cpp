@@ -1,0 +1,26 @@
+#include "runtime/qt/Assets.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace drommelby::qt {
+
+const QImage& asset(const std::string& name) {
+    static QHash<QString, QImage> cache;
+    const QString key = QString::fromStdString(name);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.insert(key, QImage(QStringLiteral(":/assets/%1.bmp").arg(key)));
+    return *it;
+}
+
+QIcon programIcon() { return windowIcon(""); }
+
+QIcon windowIcon(const std::string& name) {
+    const QString file = QStringLiteral(":/assets/%1.ico").arg(name.empty() ? QStringLiteral("drommelby")
+                                                                             : QString::fromStdString(name));
+    if (QFile::exists(file)) return QIcon(file);
+    if (!name.empty()) return programIcon();
+    return {};
+}
+
+}  // namespace drommelby::qt

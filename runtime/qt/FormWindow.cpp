@@ -1,0 +1,241 @@
+#include "runtime/qt/FormWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "runtime/Runtime.h"
+#include "runtime/qt/Assets.h"
+#include "runtime/qt/QtFront.h"
+
+namespace drommelby::qt {
+namespace {
+
+QColor rgb(std::uint32_t c) { return QColor((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff); }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The client area of a form: its background picture, or the window colour.
+class Surface : public QWidget {
+public:
+    Surface(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        if (!image_.isNull()) p.drawImage(QPoint(0, 0), image_);
+    }
+
+private:
+    QImage image_;
+};
+
+}  // namespace
+
+// --- Control widgets -------------------------------------------------------------
+
+PictureBox::PictureBox(ClickSink& sink, ControlId id, const QImage& image, QColor back, QWidget* parent)
+    : QWidget(parent), sink_(sink), id_(id), image_(image), back_(back) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (image_.isNull() || image_.width() < width() || image_.height() < height()) p.fillRect(rect(), back_);
+    if (!image_.isNull()) p.drawImage(QPoint(0, 0), image_);  // unscaled; the widget clips it
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) pressed_ = true;
+    e->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    e->accept();
+    if (click) sink_.userClick(id_);
+}
+
+ClickLabel::ClickLabel(ClickSink& sink, ControlId id, QWidget* parent) : QLabel(parent), sink_(sink), id_(id) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) pressed_ = true;
+    e->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    e->accept();
+    if (click) sink_.userClick(id_);
+}
+
+// --- The window --------------------------------------------------------------------
+
+FormWindow::FormWindow(QtFront& front, Runtime& rt, int form)
+    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), front_(front), rt_(rt), form_(form) {
+    const FormDef& d = rt_.form(form_);
+    setObjectName(qs(d.name));
+    setWindowTitle(qs(d.caption));
+    setWindowIcon(qt::windowIcon(d.icon));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    build();
+    move(toPixels(d.left), toPixels(d.top));
+}
+
+void FormWindow::build() {
+    const FormDef& d = rt_.form(form_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    client_ = new Surface(d.bitmap ? asset(d.bitmap->name) : QImage(), this);
+    client_->setObjectName(QStringLiteral("client"));
+    const Rect cr = rt_.clientRect(form_);
+    client_->setFixedSize(cr.w, cr.h);
+    layout->addWidget(client_);
+
+    const std::size_t n = d.controls.size();
+    widgets_.assign(n, nullptr);
+    actions_.assign(n, nullptr);
+    menus_.assign(n, nullptr);
+    ClickSink& sink = front_;
+
+    for (std::size_t i = 0; i < n; ++i) {
+        const ControlDef& c = d.controls[i];
+        const ControlId id{form_, static_cast<int>(i)};
+        QWidget* parent = c.parent >= 0 ? widgets_[static_cast<std::size_t>(c.parent)] : client_;
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case Kind::Picture:
+            w = new PictureBox(sink, id, c.bitmap ? asset(c.bitmap->name) : QImage(), rgb(c.backColor), parent);
+            break;
+        case Kind::Button: {
+            auto* b = new QPushButton(qs(c.caption), parent);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [&sink, id] { sink.userClick(id); });
+            w = b;
+            break;
+        }
+        case Kind::Label: w = new ClickLabel(sink, id, parent); break;
+        case Kind::Option: {
+            auto* o = new OptionButton(qs(c.caption), parent);
+            o->setAutoExclusive(false);
+            connect(o, &QAbstractButton::clicked, this, [&sink, id] { sink.userClick(id); });
+            w = o;
+            break;
+        }
+        case Kind::Menu: {
+            if (!menuBar_) {
+                menuBar_ = new QMenuBar(this);
+                menuBar_->setNativeMenuBar(false);
+                layout->setMenuBar(menuBar_);
+            }
+            menus_[i] = menuBar_->addMenu(qs(c.caption));
+            menus_[i]->setObjectName(qs(c.name));
+            break;
+        }
+        case Kind::MenuItem: {
+            QMenu* menu = menus_.at(static_cast<std::size_t>(c.parent));
+            QAction* a = menu->addAction(qs(c.caption));
+            a->setObjectName(qs(c.name));
+            if (!c.shortcut.empty()) {
+                a->setShortcut(QKeySequence(qs(c.shortcut)));
+                a->setShortcutContext(Qt::WindowShortcut);
+            }
+            connect(a, &QAction::triggered, this, [&sink, id] { sink.userClick(id); });
+            actions_[i] = a;
+            break;
+        }
+        case Kind::Timer: break;
+        }
+        if (!w) continue;
+        w->setObjectName(qs(c.name));
+        widgets_[i] = w;
+    }
+    // First in the table lies on top: raise siblings from the last to the first.
+    for (int parent = -1; parent < static_cast<int>(n); ++parent) {
+        const auto& kids = rt_.children(form_, parent);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (QWidget* w = widgets_[static_cast<std::size_t>(*it)]) w->raise();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const ControlId id{form_, static_cast<int>(i)};
+        for (Property p : {Property::Visible, Property::Enabled, Property::Caption, Property::Left, Property::Value})
+            sync(id, p);
+    }
+}
+
+void FormWindow::place(int control) {
+    const ControlDef& c = rt_.control({form_, control});
+    const ControlState* s = rt_.peek({form_, control});
+    QWidget* w = widgets_[static_cast<std::size_t>(control)];
+    if (!w || !s) return;
+    w->setGeometry(toPixels(s->left), toPixels(c.top), toPixels(c.width), toPixels(c.height));
+}
+
+void FormWindow::sync(ControlId id, Property what) {
+    const ControlState* s = rt_.peek(id);
+    if (!s || id.form != form_) return;
+    const std::size_t i = static_cast<std::size_t>(id.control);
+    const ControlDef& c = rt_.control(id);
+    QWidget* w = widgets_[i];
+    switch (what) {
+    case Property::Visible:
+        if (w) w->setVisible(s->visible);
+        if (actions_[i]) actions_[i]->setVisible(s->visible);
+        if (menus_[i]) menus_[i]->menuAction()->setVisible(s->visible);
+        break;
+    case Property::Enabled:
+        if (w) w->setEnabled(s->enabled);
+        if (actions_[i]) actions_[i]->setEnabled(s->enabled);
+        if (menus_[i]) menus_[i]->setEnabled(s->enabled);
+        break;
+    case Property::Caption:
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(qs(s->caption));
+        else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(qs(s->caption));
+        else if (actions_[i]) actions_[i]->setText(qs(s->caption));
+        else if (menus_[i]) menus_[i]->setTitle(qs(s->caption));
+        break;
+    case Property::Left: place(id.control); break;
+    case Property::Value:
+        if (c.kind == Kind::Option) static_cast<QAbstractButton*>(w)->setChecked(s->value);
+        break;
+    case Property::TimerEnabled: break;
+    }
+}
+
+int FormWindow::controlOf(const QWidget* w) const {
+    for (; w && w != client_ && w != this; w = w->parentWidget())
+        for (std::size_t i = 0; i < widgets_.size(); ++i)
+            if (widgets_[i] == w) return static_cast<int>(i);
+    return -1;
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+    if (closing_) return e->accept();
+    e->ignore();
+    front_.frameClosed(form_);
+}
+
+void FormWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) front_.windowActivated(form_);
+}
+
+}  // namespace drommelby::qt

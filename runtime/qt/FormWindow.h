@@ -1,0 +1,116 @@
+// A real window that mirrors one loaded form of the runtime, with a widget
+// per control nested as in the layout.
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+#include <vector>
+
+#include "runtime/Front.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace drommelby {
+class Runtime;
+}
+
+namespace drommelby::qt {
+
+class QtFront;
+
+// Where a control widget sends the player's clicks.
+class ClickSink {
+public:
+    virtual ~ClickSink() = default;
+    virtual void userClick(ControlId id) = 0;
+};
+
+// A picture box: its bitmap unscaled at the top-left, clipped; or a plain fill.
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    PictureBox(ClickSink& sink, ControlId id, const QImage& image, QColor back, QWidget* parent);
+    ControlId id() const { return id_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    ClickSink& sink_;
+    ControlId id_;
+    QImage image_;
+    QColor back_;
+    bool pressed_ = false;
+};
+
+// A label: word-wrapped plain text; a click reaches its handler.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    ClickLabel(ClickSink& sink, ControlId id, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    ClickSink& sink_;
+    ControlId id_;
+    bool pressed_ = false;
+};
+
+// An option button whose check mark only the runtime sets.
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
+
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    FormWindow(QtFront& front, Runtime& rt, int form);
+
+    int form() const { return form_; }
+    QWidget* client() const { return client_; }
+    QWidget* widgetOf(int control) const { return widgets_.at(static_cast<std::size_t>(control)); }
+    QAction* actionOf(int control) const { return actions_.at(static_cast<std::size_t>(control)); }
+    QMenuBar* menuBar() const { return menuBar_; }
+    // The control a widget of this window stands for; -1 for none.
+    int controlOf(const QWidget* w) const;
+
+    // Shows the current value of one property of one control.
+    void sync(ControlId id, Property what);
+    // Lets the window close for good (the program ends).
+    void allowClose() { closing_ = true; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void build();
+    void place(int control);
+
+    QtFront& front_;
+    Runtime& rt_;
+    int form_;
+    QWidget* client_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    std::vector<QWidget*> widgets_;  // per control; nullptr for timers and menus
+    std::vector<QAction*> actions_;  // per control; menu items only
+    std::vector<QMenu*> menus_;      // per control; menus only
+    bool closing_ = false;
+};
+
+}  // namespace drommelby::qt

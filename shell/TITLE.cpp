@@ -1,0 +1,25 @@
+#include "shell/TITLE.h"
+
+#include "core/Game.h"
+
+namespace drommelby {
+
+FormDef titleForm(Game& g) {
+    FormDef f("title", "Drommelby II", 1740, 2070, 6435, 3195);
+    f.background(433, 216, 8);
+    f.button("Command3", "E&xit", 3480, 2280, 2775, 495);
+    f.button("Command2", "S&tory", 3480, 1560, 2775, 495);
+    f.button("Command1", "&Start", 3480, 840, 2775, 495);
+
+    f.onClick("Command1", [&g] {
+        g.state.elevator = 1;
+        g.show("info");
+        g.show("Form1");
+        g.unload("title");
+    });
+    f.onClick("Command2", [&g] { g.msgBox(text::kStory, kStyleInformation, "Story"); });
+    f.onClick("Command3", [&g] { g.show("quit"); });
+    return f;
+}
+
+}  // namespace drommelby

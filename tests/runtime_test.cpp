@@ -1,0 +1,388 @@
+// The forms runtime's rules, on small windows made for the tests.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/HeadlessFront.h"
+#include "runtime/Runtime.h"
+#include "runtime/Transcript.h"
+
+namespace drommelby {
+namespace {
+
+// A front that records message boxes and frames between the effects.
+class RecordingFront : public HeadlessFront {
+public:
+    std::vector<std::string>* log = nullptr;
+    int frames = 0;
+    void messageBox(int style, const std::string& title, const std::string& text) override {
+        log->push_back("box " + std::to_string(style) + " " + title + " " + text);
+        if (onBox) onBox();
+    }
+    void presentFrame() override { ++frames; }
+    std::function<void()> onBox;
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    RuntimeTest() {
+        front.log = &log;
+        // "main": a scene with a nested picture that reaches out of its container.
+        FormDef main("main", "Main", 0, 0, 3000, 1500);
+        main.button("Go", "&Go", 2400, 1200, 600, 300);
+        main.picture("Back", "", 0, 0, 3000, 1200, 200, 80, 8);
+        main.picture("Inner", "Back", 150, 150, 900, 600, 60, 40, 8);
+        main.box("Deep", "Inner", 300, 300, 1500, 1500);  // mostly clipped by Inner
+        main.picture("Under", "Back", 150, 150, 300, 300, 20, 20, 8);  // below Inner everywhere
+        main.option("OptA", "Back", "A", 1500, 150, 600, 255).selected();
+        main.option("OptB", "Back", "B", 1500, 450, 600, 255);
+        main.option("OptC", "", "C", 1500, 1230, 600, 255).selected();  // another container
+        main.timer("Fuse", 9000);
+        main.menu("file", "&File");
+        main.menuItem("exit", "file", "E&xit").shortcut("Ctrl+Q");
+        main.onLoad([this] {
+            log.push_back("load handler main");
+            if (hideInnerOnLoad) rt.setVisible(rt.find("main.Inner"), false);
+        });
+        main.closeControl = "Go";
+        for (const char* c : {"Back", "Inner", "Deep", "OptA", "OptB", "OptC", "exit"})
+            main.onClick(c, [this, c] { log.push_back(std::string("click ") + c); });
+        main.onClick("Go", [this] {
+            if (onGo) return onGo();
+            log.push_back("click Go");
+        });
+        main.onTick("Fuse", [this] { log.push_back("tick at " + std::to_string(front.now())); });
+        rt.define(std::move(main));
+
+        FormDef other("other", "Other", 0, 0, 1500, 1500);
+        other.button("Ok", "&Ok", 0, 0, 600, 300);
+        other.onClick("Ok", [this] { log.push_back("click Ok"); });
+        rt.define(std::move(other));
+        rt.addObserver(transcript);
+    }
+
+    ControlId id(const char* dotted) const { return rt.find(dotted); }
+    int f(const char* name) const { return rt.findForm(name); }
+    std::vector<std::string> takeLog() { return std::exchange(log, {}); }
+    std::string takeTranscript() { return std::exchange(out, {}).str(); }
+
+    std::vector<std::string> log;
+    bool hideInnerOnLoad = false;
+    std::function<void()> onGo;  // replaces what a click on main.Go does
+    RecordingFront front;
+    Runtime rt{front};
+    std::ostringstream out;
+    Transcript transcript{rt, out, ControlId{}};
+};
+
+TEST_F(RuntimeTest, ShowLoadsRunsLoadHandlerThenShowsInFrontAndActive) {
+    rt.show(f("other"));
+    rt.show(f("main"));
+    EXPECT_EQ(takeTranscript(), "load other\nshow other\nload main\nshow main\n");
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"load handler main"});
+    EXPECT_EQ(rt.windows(), (std::vector<int>{f("main"), f("other")}));
+    EXPECT_EQ(rt.activeForm(), f("main"));
+    rt.show(f("other"));  // already loaded: no load handler, to the front
+    EXPECT_EQ(takeTranscript(), "show other\n");
+    EXPECT_TRUE(takeLog().empty());
+    EXPECT_EQ(rt.windows().front(), f("other"));
+}
+
+TEST_F(RuntimeTest, HideKeepsControlStateUnloadDiscardsIt) {
+    rt.show(f("main"));
+    rt.setVisible(id("main.Inner"), false);
+    rt.setLeft(id("main.Under"), 1);
+    rt.setValue(id("main.OptB"), true);
+    rt.hide(f("main"));
+    rt.show(f("main"));
+    EXPECT_FALSE(rt.visible(id("main.Inner")));
+    EXPECT_EQ(rt.left(id("main.Under")), 1);
+    EXPECT_TRUE(rt.value(id("main.OptB")));
+    rt.unload(f("main"));
+    EXPECT_EQ(rt.peek(id("main.Inner")), nullptr);
+    rt.show(f("main"));
+    EXPECT_TRUE(rt.visible(id("main.Inner")));
+    EXPECT_EQ(rt.left(id("main.Under")), 150);
+    EXPECT_TRUE(rt.value(id("main.OptA")));
+    EXPECT_EQ(takeTranscript(), "load main\nshow main\nhide main\nshow main\nunload main\nload main\nshow main\n");
+}
+
+TEST_F(RuntimeTest, TouchingAnyPropertyOfAnUnloadedFormLoadsItHidden) {
+    using Touch = std::function<void(Runtime&, ControlId)>;
+    const std::vector<std::pair<const char*, Touch>> touches = {
+        {"read Visible", [](Runtime& r, ControlId c) { (void)r.visible(c); }},
+        {"write Visible", [](Runtime& r, ControlId c) { r.setVisible(c, false); }},
+        {"read Left", [](Runtime& r, ControlId c) { (void)r.left(c); }},
+        {"write Enabled", [](Runtime& r, ControlId c) { r.setEnabled(c, false); }},
+        {"read Caption", [](Runtime& r, ControlId c) { (void)r.caption(c); }},
+        {"write Value", [](Runtime& r, ControlId c) { r.setValue(c, true); }},
+    };
+    hideInnerOnLoad = true;
+    for (const auto& [what, touch] : touches) {
+        SCOPED_TRACE(what);
+        rt.unload(f("main"));
+        takeTranscript();
+        takeLog();
+        touch(rt, id("main.OptB"));
+        EXPECT_EQ(takeTranscript(), "load main\n");
+        EXPECT_EQ(takeLog(), std::vector<std::string>{"load handler main"});
+        EXPECT_TRUE(rt.isLoaded(f("main")));
+        EXPECT_FALSE(rt.isVisible(f("main")));
+        EXPECT_FALSE(rt.peek(id("main.Inner"))->visible) << "the load handler ran first";
+    }
+}
+
+TEST_F(RuntimeTest, LeftReadsBackExactlyAsWrittenAndMovesOnePixelPer15Twips) {
+    rt.show(f("main"));
+    const ControlId under = id("main.Under");
+    const int start = rt.left(under);
+    for (int twips = start; twips <= start + 60; ++twips) {
+        rt.setLeft(under, twips);
+        ASSERT_EQ(rt.left(under), twips);
+        EXPECT_EQ(rt.rectOf(under).x, toPixels(twips));
+    }
+    EXPECT_EQ(toPixels(-120), -8);
+    EXPECT_EQ(toPixels(-1), -1);
+    EXPECT_EQ(toPixels(14), 0);
+    EXPECT_EQ(toPixels(4800), 320);
+}
+
+TEST_F(RuntimeTest, SelectingAnOptionClearsOnlyTheOptionsOfItsContainer) {
+    rt.show(f("main"));
+    rt.setValue(id("main.OptB"), true);
+    EXPECT_FALSE(rt.value(id("main.OptA")));
+    EXPECT_TRUE(rt.value(id("main.OptB")));
+    EXPECT_TRUE(rt.value(id("main.OptC"))) << "OptC lies in another container";
+    // A click selects the option before its handler runs.
+    ASSERT_TRUE(rt.click(id("main.OptA")));
+    EXPECT_TRUE(rt.value(id("main.OptA")));
+    EXPECT_FALSE(rt.value(id("main.OptB")));
+    EXPECT_EQ(takeLog().back(), "click OptA");
+}
+
+TEST_F(RuntimeTest, HitTestFindsTheTopmostVisibleControlClippedByItsContainers) {
+    rt.show(f("main"));
+    const int m = f("main");
+    struct Case {
+        Point p;
+        const char* expect;  // "" for the form itself
+    };
+    // Back (0,0 200x80); Inner (10,10 60x40) over Under (10,10 20x20); Deep at (30,30) in Inner, clipped to 40x20.
+    const std::vector<Case> cases = {
+        {{5, 5}, "main.Back"},    {{12, 12}, "main.Inner"}, {{35, 35}, "main.Deep"},   {{69, 49}, "main.Deep"},
+        {{75, 35}, "main.Back"},  {{35, 55}, "main.Back"},  {{165, 5}, "main.Back"},   {{105, 12}, "main.OptA"},
+        {{165, 85}, "main.Go"},   {{5, 90}, ""},            {{200, 5}, ""},            {{-1, 5}, ""},
+    };
+    for (const Case& c : cases) {
+        const ControlId hit = rt.hitTest(m, c.p);
+        EXPECT_EQ(hit.valid() ? rt.nameOf(hit) : std::string(), c.expect) << c.p.x << "," << c.p.y;
+    }
+    EXPECT_EQ(rt.nameOf(rt.hitTest(m, {105, 85})), "main.OptC");
+    // Hidden controls let the click through; disabled ones still take it.
+    rt.setVisible(id("main.Inner"), false);
+    EXPECT_EQ(rt.nameOf(rt.hitTest(m, {12, 12})), "main.Under");
+    rt.setEnabled(id("main.Go"), false);
+    EXPECT_EQ(rt.nameOf(rt.hitTest(m, {165, 85})), "main.Go");
+    EXPECT_FALSE(rt.click(id("main.Go")));
+}
+
+TEST_F(RuntimeTest, AControlCoveredEverywhereCannotBeReached) {
+    rt.show(f("main"));
+    EXPECT_FALSE(rt.reachablePoint(id("main.Under"))) << "Inner covers it";
+    auto p = rt.reachablePoint(id("main.Inner"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(rt.hitTest(f("main"), *p), id("main.Inner")) << "not on its child Deep";
+    p = rt.reachablePoint(id("main.Back"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(rt.hitTest(f("main"), *p), id("main.Back"));
+    rt.setVisible(id("main.Inner"), false);
+    EXPECT_TRUE(rt.reachablePoint(id("main.Under")));
+    EXPECT_FALSE(rt.reachablePoint(id("main.Deep"))) << "its container is hidden";
+}
+
+TEST_F(RuntimeTest, ClicksReachOnlyVisibleEnabledControlsOfVisibleForms) {
+    EXPECT_FALSE(rt.click(id("main.Go"))) << "form not loaded";
+    EXPECT_FALSE(rt.isLoaded(f("main"))) << "a refused click loads nothing";
+    rt.touch(f("main"));
+    EXPECT_FALSE(rt.click(id("main.Go"))) << "form hidden";
+    rt.show(f("main"));
+    EXPECT_TRUE(rt.click(id("main.Go")));
+    rt.setVisible(id("main.Back"), false);
+    EXPECT_FALSE(rt.click(id("main.Inner"))) << "container hidden";
+    EXPECT_FALSE(rt.click(id("main.Fuse"))) << "timers take no clicks";
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"load handler main", "click Go"}));
+}
+
+TEST_F(RuntimeTest, TimerTicksIntervalAfterEnablingAndReEnablingLeavesTheCountdown) {
+    rt.show(f("main"));
+    const ControlId fuse = id("main.Fuse");
+    takeLog();
+    front.advance(rt, 1000);
+    rt.setEnabled(fuse, true);
+    front.advance(rt, 5000);
+    rt.setEnabled(fuse, true);  // lit again while burning
+    front.advance(rt, 3999);
+    EXPECT_TRUE(takeLog().empty());
+    front.advance(rt, 1);
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"tick at 10000"});
+    front.advance(rt, 9000);
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"tick at 19000"}) << "every Interval while enabled";
+    rt.setEnabled(fuse, false);
+    front.advance(rt, 100000);
+    EXPECT_TRUE(takeLog().empty());
+    EXPECT_EQ(takeTranscript(), "load main\nshow main\ntimer main.Fuse on\ntimer main.Fuse on\ntick main.Fuse\n"
+                                "tick main.Fuse\ntimer main.Fuse off\n");
+}
+
+TEST_F(RuntimeTest, ATickThatFallsDueDuringAHandlerIsDeliveredAfterIt) {
+    rt.show(f("main"));
+    rt.setEnabled(id("main.Fuse"), true);
+    onGo = [this] {
+        log.push_back("go begins");
+        front.advance(rt, 20000);  // time passes inside the handler, as in a walk: two periods
+        EXPECT_TRUE(rt.busy());
+        log.push_back("go ends");
+    };
+    takeLog();
+    ASSERT_TRUE(rt.click(id("main.Go")));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"go begins", "go ends", "tick at 20000"})) << "missed ticks merge";
+    front.advance(rt, 7000);
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"tick at 27000"}) << "in the timer's own rhythm";
+}
+
+TEST_F(RuntimeTest, AMessageBoxPausesTheHandlerAndClicksAreRefusedMeanwhile) {
+    rt.show(f("main"));
+    onGo = [this] {
+        log.push_back("before");
+        rt.messageBox(kStyleExclamation, "T", "text");
+        log.push_back("after");
+    };
+    front.onBox = [this] { log.push_back(rt.click(id("main.Back")) ? "nested click ran" : "nested click refused"); };
+    takeLog();
+    ASSERT_TRUE(rt.click(id("main.Go")));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"before", "box 48 T text", "nested click refused", "after"}));
+    EXPECT_NE(takeTranscript().find("msgbox 48 \"T\" \"text\"\n"), std::string::npos);
+}
+
+TEST_F(RuntimeTest, TerminateEndsTheHandlerAtOnceAndEverythingAfterIt) {
+    rt.show(f("main"));
+    rt.setEnabled(id("main.Fuse"), true);
+    onGo = [this] {
+        rt.messageBox(kStyleExclamation, "bye", "");
+        rt.terminate();
+        log.push_back("after terminate");
+        rt.show(f("other"));
+    };
+    takeLog();
+    takeTranscript();
+    ASSERT_TRUE(rt.click(id("main.Go")));
+    EXPECT_TRUE(rt.terminated());
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"box 48 bye "});
+    EXPECT_FALSE(rt.click(id("main.Back")));
+    front.advance(rt, 20000);
+    EXPECT_TRUE(takeLog().empty()) << "no tick after terminate";
+    EXPECT_EQ(takeTranscript(), "msgbox 48 \"bye\" \"\"\nterminate\n");
+}
+
+TEST_F(RuntimeTest, HidingTheActiveWindowActivatesTheFrontmostRemaining) {
+    rt.show(f("other"));
+    rt.show(f("main"));
+    rt.hide(f("main"));
+    EXPECT_EQ(rt.activeForm(), f("other"));
+    rt.show(f("main"));
+    rt.activate(f("other"));
+    EXPECT_EQ(rt.windows().front(), f("other"));
+    ASSERT_TRUE(rt.click(id("main.Back")));  // a click activates its window first
+    EXPECT_EQ(rt.activeForm(), f("main"));
+    EXPECT_EQ(rt.windows().front(), f("main"));
+    rt.unload(f("main"));
+    EXPECT_EQ(rt.activeForm(), f("other"));
+    rt.hide(f("other"));
+    EXPECT_EQ(rt.activeForm(), -1);
+}
+
+TEST_F(RuntimeTest, KeysGoToTheActiveWindowOnly) {
+    rt.show(f("main"));
+    rt.show(f("other"));
+    takeLog();
+    struct Case {
+        const char* key;
+        const char* expect;  // what the handler logs, "" for nothing
+    };
+    const std::vector<Case> withOtherActive = {{"Ctrl+Q", ""}, {"Alt+G", ""}, {"Alt+O", "click Ok"}};
+    for (const Case& c : withOtherActive) {
+        rt.activate(f("other"));
+        EXPECT_EQ(rt.key(*parseKey(c.key)), *c.expect != 0) << c.key;
+        const auto got = takeLog();
+        EXPECT_EQ(got.empty() ? "" : got.back(), std::string(c.expect)) << c.key;
+    }
+    rt.activate(f("main"));
+    const std::vector<Case> withMainActive = {{"Ctrl+Q", "click exit"}, {"Alt+G", "click Go"}, {"Alt+O", ""},
+                                              {"F1", ""}};
+    for (const Case& c : withMainActive) {
+        EXPECT_EQ(rt.key(*parseKey(c.key)), *c.expect != 0) << c.key;
+        const auto got = takeLog();
+        EXPECT_EQ(got.empty() ? "" : got.back(), std::string(c.expect)) << c.key;
+    }
+    // Alt with a menu's letter opens it; the item's letter then picks the item.
+    EXPECT_TRUE(rt.key(*parseKey("Alt+F")));
+    EXPECT_EQ(rt.openMenu(), id("main.file").control);
+    EXPECT_TRUE(rt.key(*parseKey("X")));
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"click exit"});
+    EXPECT_EQ(rt.openMenu(), -1);
+    // A disabled button's accelerator does nothing.
+    rt.setEnabled(id("main.Go"), false);
+    EXPECT_FALSE(rt.key(*parseKey("Alt+G")));
+}
+
+TEST_F(RuntimeTest, AHandlerMovingAVisibleControlPresentsAFramePerPixel) {
+    rt.show(f("main"));
+    onGo = [this] {
+        const ControlId under = id("main.Under");
+        while (rt.left(under) != 150 + 150) rt.setLeft(under, rt.left(under) + 1);
+    };
+    ASSERT_TRUE(rt.click(id("main.Go")));
+    EXPECT_EQ(front.frames, 10);
+    rt.setVisible(id("main.Back"), false);
+    rt.setLeft(id("main.Under"), 0);  // outside a handler, or hidden: nothing to pace
+    EXPECT_EQ(front.frames, 10);
+}
+
+TEST_F(RuntimeTest, FrameCloseClicksTheFormsCloseControlOrHides) {
+    rt.show(f("other"));
+    rt.show(f("main"));
+    takeLog();
+    EXPECT_TRUE(rt.closeByFrame(f("main")));
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"click Go"});
+    EXPECT_TRUE(rt.closeByFrame(f("other")));
+    EXPECT_FALSE(rt.isVisible(f("other")));
+    EXPECT_TRUE(rt.isLoaded(f("other")));
+}
+
+TEST(KeysTest, ParsesKeyNames) {
+    const std::vector<std::pair<const char*, const char*>> good = {
+        {"Ctrl+Q", "Ctrl+Q"}, {"ctrl+q", "Ctrl+Q"}, {"F1", "F1"},          {"Alt+s", "Alt+S"},
+        {"enter", "Enter"},   {"Shift+Tab", "Shift+Tab"}, {"F12", "F12"}, {"Alt+Ctrl+X", "Ctrl+Alt+X"}};
+    for (const auto& [in, canon] : good) {
+        auto k = parseKey(in);
+        ASSERT_TRUE(k) << in;
+        EXPECT_EQ(k->text(), canon);
+    }
+    for (const char* bad : {"", "Ctrl+", "Hyper+Q", "F0", "F13", "Ctrl+Ctrl+Q", "QQ", "+", "F01"})
+        EXPECT_FALSE(parseKey(bad)) << bad;
+}
+
+TEST(GeometryTest, RegionSubtractKeepsWhatIsUncovered) {
+    Region r(Rect{0, 0, 10, 10});
+    r.subtract({2, 2, 6, 6});
+    long area = 0;
+    for (const Rect& x : r.rects()) area += x.area();
+    EXPECT_EQ(area, 100 - 36);
+    r.subtract({0, 0, 10, 10});
+    EXPECT_TRUE(r.empty());
+}
+
+}  // namespace
+}  // namespace drommelby
