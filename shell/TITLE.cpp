@@ -7,6 +7,7 @@ namespace drommelby {
 FormDef titleForm(Game& g) {
     FormDef f("title", "Drommelby II", 1740, 2070, 6435, 3195);
     f.background(433, 216, 8);
+    f.closeControl = "Command3";
     f.button("Command3", "E&xit", 3480, 2280, 2775, 495);
     f.button("Command2", "S&tory", 3480, 1560, 2775, 495);
     f.button("Command1", "&Start", 3480, 840, 2775, 495);

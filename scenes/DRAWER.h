@@ -1,0 +1,9 @@
+#pragma once
+
+#include "runtime/Layout.h"
+
+namespace drommelby {
+class Game;
+// The dresser, close up.
+FormDef drawerForm(Game& g);
+}  // namespace drommelby

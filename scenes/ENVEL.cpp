@@ -1,0 +1,37 @@
+#include "scenes/ENVEL.h"
+
+#include "core/Game.h"
+
+namespace drommelby {
+
+FormDef envelForm(Game& g) {
+    FormDef f("envel", "Looking at envelope", 120, 855, 6990, 3840);
+    f.closeControl = "Command1";
+    f.button("Command1", "Close", 3000, 3120, 1215, 495);
+    f.picture("Picture1", "", 0, 0, 7095, 2895, 478, 191, 8);
+    f.picture("Picture2", "Picture1", 6000, 240, 855, 735, 62, 54, 8);
+
+    f.onLoad([&g] {
+        if (g.state.gotstamp == 1) g["envel.Picture2"].hide();
+    });
+    f.onClick("Command1", [&g] { g.hide("envel"); });
+    f.onClick("Picture1", [&g] {
+        if (g.line() == "Look") g.setLine("It is the envelope you got out of the mailbox.");
+        if (g.line() == "Hand") {
+            g.setLine("You open the envelope.");
+            g.show("letter");
+        }
+    });
+    f.onClick("Picture2", [&g] {
+        if (g.line() == "Look") g.setLine("It is an unused stamp.");
+        if (g.line() == "Hand") {
+            g["envel.Picture2"].hide();
+            g.setLine("You peel the stamp off the letter.");
+            g["inven.Label11"].show();
+            g.state.gotstamp = 1;
+        }
+    });
+    return f;
+}
+
+}  // namespace drommelby

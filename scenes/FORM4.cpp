@@ -1,0 +1,35 @@
+#include "scenes/FORM4.h"
+
+#include "scenes/Scene.h"
+
+namespace drommelby {
+
+FormDef form4Form(Game& g) {
+    FormDef f("Form4", "Drommelby II", 1680, 1815, 7260, 3765);
+    f.closeControl = "Command8";
+    f.button("Command8", "Quit", 6720, 3360, 495, 255);
+    f.button("Command2", "North", 120, 3360, 1215, 255).disabled();
+    f.button("Command3", "West", 3120, 3360, 1215, 255).disabled();
+    f.button("Command4", "South", 1560, 3360, 1335, 255);
+    f.button("Command5", "East", 4560, 3360, 1335, 255).disabled();
+    f.picture("Picture1", "", 0, 0, 7335, 3255, 495, 219, 24);
+    f.picture("Picture2", "Picture1", 2280, 1560, 375, 615, 40, 53, 24);
+
+    f.onClick("Command4", [&g] { hideAndShow(g, "Form4", "Form1"); });
+    f.onClick("Command8", [&g] { g.show("quit"); });
+    f.onClick("Picture1", [&g] {
+        if (g.line() == "Look") g.setLine("It is the front of the house.");
+    });
+    f.onClick("Picture2", [&g] {
+        if (g.line() == "Look") g.setLine("There is a doornob and a keyhole.");
+        if (g.line() == "Hand") g.setLine("You wiggle the doornob, but it is locked.");
+        if (g.line() == "Twig") {
+            g.setLine("You use the twig to pick the lock.");
+            g.hide("Form4");
+            g.show("Form5");
+        }
+    });
+    return f;
+}
+
+}  // namespace drommelby

@@ -1,0 +1,72 @@
+#include "scenes/FORM9.h"
+
+#include "scenes/Scene.h"
+
+namespace drommelby {
+
+FormDef form9Form(Game& g) {
+    FormDef f("Form9", "Drommelby II", 2535, 750, 4620, 4650);
+    f.closeControl = "Command2";
+    f.button("Command2", "Quit", 4080, 4200, 495, 255);
+    f.button("Command1", "Leave Elevator", 1320, 4200, 1575, 375);
+    f.picture("Picture1", "", 120, 1800, 1335, 2295, 89, 153, 8);
+    f.option("Option1", "Picture1", "House", 240, 600, 855, 255).selected();
+    f.option("Option2", "Picture1", "Office", 240, 1320, 855, 255);
+    f.picture("Picture2", "", 0, 0, 4575, 4095, 305, 322, 8);
+    f.picture("office", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8).hidden();
+    f.picture("house", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8);
+    // Reaches far below the house view; only a strip at its top shows.
+    f.box("Picture3", "house", 0, 1680, 1095, 1575).back(0x3a3226);
+
+    // The console and the view come back from where the elevator stands.
+    f.onLoad([&g] {
+        if (g.state.elevator == 0) {
+            g["Form9.Option2"].select();
+            g["Form9.office"].show();
+            g["Form9.house"].hide();
+            g.setLine("");
+        } else if (g.state.elevator == 1) {
+            g["Form9.Option1"].select();
+            g["Form9.house"].show();
+            g["Form9.office"].hide();
+            g.setLine("");
+        }
+    });
+    f.onClick("Command1", [&g] {
+        g.setLine("");
+        if (g["Form9.Option1"].value()) g.state.elevator = 1;
+        if (g["Form9.Option2"].value()) g.state.elevator = 0;
+        if (g["Form9.house"].visible()) g.show("Form8");
+        if (g["Form9.office"].visible()) g.show("Form10");
+        g.unload("Form9");
+    });
+    f.onClick("Command2", [&g] { g.show("quit"); });
+    f.onClick("Option1", [&g] {
+        g["Form9.house"].show();
+        g["Form9.office"].hide();
+        g.setLine("You feel the elevator start to move and you go somewhere else.");
+    });
+    f.onClick("Option2", [&g] {
+        g["Form9.house"].hide();
+        g["Form9.office"].show();
+        g.setLine("You feel the elevator start to move and you go somewhere else.");
+    });
+    f.onClick("Picture1", [&g] {
+        if (g.line() == "Look") g.setLine("It is a consol with buttons...like on an elevator.");
+    });
+    f.onClick("Picture2", [&g] {
+        if (g.line() == "Look") g.setLine("You are in the elevator.");
+    });
+    f.onClick("house", [&g] {
+        if (g.line() == "Look") g.setLine("You are looking into the basement of the house.");
+    });
+    f.onClick("office", [&g] {
+        if (g.line() == "Look") g.setLine("You are looking into some sort of office.");
+    });
+    f.onClick("Picture3", [&g] {
+        if (g.line() == "Look") g.setLine("You are looking into the basement of the house.");
+    });
+    return f;
+}
+
+}  // namespace drommelby

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "runtime/Layout.h"
+
+namespace drommelby {
+class Game;
+// The letter inside the mailbox letter.
+FormDef letterForm(Game& g);
+}  // namespace drommelby

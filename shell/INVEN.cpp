@@ -1,0 +1,89 @@
+#include "shell/INVEN.h"
+
+#include "core/Game.h"
+
+namespace drommelby {
+
+FormDef invenForm(Game& g) {
+    FormDef f("inven", "Inventory", 75, 810, 2835, 4050);
+    f.closeControl = "Command3";
+    f.button("Command3", "Close", 840, 3720, 975, 255);
+    f.button("Command2", "Look", 1440, 3360, 975, 255);
+    f.button("Command1", "Choose", 360, 3360, 855, 255);
+    f.label("Label10", "Pen", 1200, 1560, 615, 255).hidden();
+    f.label("Label11", "Stamp", 120, 1080, 615, 255).hidden();
+    f.label("Label9", "Envelope from drawer in office", 1200, 720, 1095, 615).hidden();
+    f.label("Label8", "Paper from Office", 1200, 120, 975, 420).hidden();
+    f.label("Label7", "Matches", 120, 3000, 855, 255).hidden();
+    f.label("Label6", "Trowel", 120, 2520, 855, 255).hidden();
+    f.label("Label5", "Jack", 120, 2040, 855, 255).hidden();
+    f.label("Label4", "Dynamite", 120, 1560, 855, 255).hidden();
+    f.label("Label2", "Twig", 120, 600, 855, 255).hidden();
+    f.label("Label1", "Envelope", 120, 120, 855, 255).hidden();
+
+    f.onClick("Command1", [&g] { g.setLine("Choose"); });
+    f.onClick("Command2", [&g] { g.setLine("Look"); });
+    f.onClick("Command3", [&g] { g.hide("inven"); });
+
+    // The mailbox letter has no description: "Look" opens it.
+    f.onClick("Label1", [&g] {
+        if (g.line() == "Choose") g.setLine("Envelope");
+        if (g.line() == "Look") g.show("envel");
+    });
+
+    // The other items: "Look" describes, "Choose" makes the item verb the action.
+    struct Item {
+        const char* label;
+        const char* look;
+        const char* verb;
+    };
+    static constexpr Item kItems[] = {
+        {"Label2", "It is a small twig.", "Twig"},
+        {"Label4", "It is a stick of dynamite.", "Dynamite"},
+        {"Label5", "It is car jack.", "Jack"},
+        {"Label6", "It is a trowel.", "Trowel"},
+        {"Label7", "It is a box of matches.", "Matches"},
+        {"Label8",
+         "It seems to be plans to bomb the United Nations!  Oh my!  This has to be stopped!  You must send this to "
+         "the president right away!",
+         "Paper from office"},
+        {"Label9", "It is the envelope you got from the desk.", "Envelope from drawer in office"},
+        {"Label10", "It is a pen.", "Pen"},
+        {"Label11", "It is an unused stamp.", "Stamp"},
+    };
+    for (const Item& item : kItems) {
+        const std::string label = item.label;
+        f.onClick(label, [&g, item, label] {
+            if (g.line() == "Look") g.setLine(item.look);
+            if (g.line() == "Choose") g.setLine(item.verb);
+            if (label == "Label4") {
+                // The matches light the dynamite; the fuse starts.
+                if (g.line() == "Matches") {
+                    g.setLine("You light the wick on the dynamite.  It starts to burn.");
+                    g["info.Timer1"].enable();
+                }
+            } else if (label == "Label9") {
+                // Putting the office envelope together, in any order.
+                GameState& s = g.state;
+                if (g.line() == "Paper from office") {
+                    g.setLine("You put the paper in the envelope and seal it.");
+                    g["inven.Label8"].hide();
+                    s.paperin = 1;
+                }
+                if (g.line() == "Pen") {
+                    g.setLine("You write the address of the president on the envelope.");
+                    s.addressed = 1;
+                }
+                if (g.line() == "Stamp") {
+                    g.setLine("You put the stamp onto the envelope.");
+                    g["inven.Label11"].hide();
+                    s.stamped = 1;
+                }
+                if (s.paperin == 1 && s.addressed == 1 && s.stamped == 1) s.letterready = 1;
+            }
+        });
+    }
+    return f;
+}
+
+}  // namespace drommelby
