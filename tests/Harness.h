@@ -37,6 +37,7 @@ public:
     }
     // The effects of one command, without its echo.
     std::string effects(std::string_view command) {
+        take();
         std::string t = run(command);
         return t.substr(t.find('\n') + 1);
     }

@@ -54,14 +54,14 @@ TEST(ScriptTest, PrintNeverLoadsAnything) {
 
 TEST(ScriptTest, AnUnreachableClickIsIgnoredAndLoadsNothing) {
     const ScriptRun r = runScriptText("click info.Label1\nprint info\nclick title 300 70\nclick title 5 5\n"
-                                      "click Form1 1 1\n");
+                                      "click Form1 300 244\n");
     EXPECT_EQ(r.out, "load title\nshow title\n"
                      "> click info.Label1\nignored click info.Label1\n"
                      "> print info\n= info unloaded\n"
                      "> click title 300 70\nhit title.Command1\nload info\nshow info\nload Form1\nshow Form1\n"
                      "unload title\n"
                      "> click title 5 5\nignored click title 5 5\n"
-                     "> click Form1 1 1\nhit Form1\n");
+                     "> click Form1 300 244\nhit Form1\n");
 }
 
 TEST(ScriptTest, MalformedScriptsAreRefusedBeforeAnythingRuns) {
