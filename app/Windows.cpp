@@ -11,6 +11,7 @@
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/Look.h"
 #include "runtime/qt/QtFront.h"
+#include "runtime/qt/QtWindows.h"
 
 namespace drommelby {
 
@@ -35,9 +36,11 @@ int playInWindows(const Options& opts, int argc, char** argv) {
     qt::applyClassicLook(app);
     app.setWindowIcon(qt::programIcon());
 
-    qt::QtFront front;
+    qt::QtWindows windows;
+    qt::QtFront front(windows);
     Game game(front);
     front.attach(game.runtime());
+    windows.attach(game.runtime());
     std::unique_ptr<Transcript> trace;
     if (opts.trace) {
         trace = std::make_unique<Transcript>(game.runtime(), std::cerr, game.lineId(),

@@ -12,7 +12,7 @@ FormDef inrockForm(Game& g) {
     f.picture("Picture4", "Picture1", 1560, 1440, 375, 375, 25, 27, 24);
     f.picture("Picture2", "Picture1", 1440, 720, 495, 615, 41, 44, 24);
     // Starts just above the small box's lower edge: all but a strip is clipped away.
-    f.box("Picture3", "Picture2", 240, 600, 255, 375).back(0x5a4632);
+    f.box("Picture3", "Picture2", 240, 600, 255, 375).back(0x8f6f40);
 
     f.onClick("Command1", [&g] { g.hide("inrock"); });
     f.onClick("Picture1", [&g] {

@@ -7,10 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "runtime/Runtime.h"
 #include "runtime/qt/Assets.h"
-#include "runtime/qt/QtFront.h"
+#include "runtime/qt/QtWindows.h"
 
 namespace drommelby::qt {
 namespace {
@@ -86,7 +87,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
 
 // --- The window --------------------------------------------------------------------
 
-FormWindow::FormWindow(QtFront& front, Runtime& rt, int form)
+FormWindow::FormWindow(QtWindows& front, Runtime& rt, int form)
     : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), front_(front), rt_(rt), form_(form) {
     const FormDef& d = rt_.form(form_);
     setObjectName(qs(d.name));
@@ -179,6 +180,15 @@ void FormWindow::build() {
         for (Property p : {Property::Visible, Property::Enabled, Property::Caption, Property::Left, Property::Value})
             sync(id, p);
     }
+    // Tab order: top to bottom, left to right, as the eye reads the window.
+    std::vector<std::pair<Rect, QWidget*>> focusable;
+    for (std::size_t i = 0; i < n; ++i)
+        if (widgets_[i] && widgets_[i]->focusPolicy() != Qt::NoFocus)
+            focusable.emplace_back(rt_.rectOf({form_, static_cast<int>(i)}), widgets_[i]);
+    std::stable_sort(focusable.begin(), focusable.end(), [](const auto& a, const auto& b) {
+        return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
+    });
+    for (std::size_t i = 1; i < focusable.size(); ++i) setTabOrder(focusable[i - 1].second, focusable[i].second);
 }
 
 void FormWindow::place(int control) {

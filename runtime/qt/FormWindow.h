@@ -21,7 +21,7 @@ class Runtime;
 
 namespace drommelby::qt {
 
-class QtFront;
+class QtWindows;
 
 // Where a control widget sends the player's clicks.
 class ClickSink {
@@ -79,7 +79,7 @@ protected:
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    FormWindow(QtFront& front, Runtime& rt, int form);
+    FormWindow(QtWindows& windows, Runtime& rt, int form);
 
     int form() const { return form_; }
     QWidget* client() const { return client_; }
@@ -102,7 +102,7 @@ private:
     void build();
     void place(int control);
 
-    QtFront& front_;
+    QtWindows& front_;
     Runtime& rt_;
     int form_;
     QWidget* client_ = nullptr;

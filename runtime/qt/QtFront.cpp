@@ -6,10 +6,20 @@
 #include <algorithm>
 
 #include "runtime/Runtime.h"
+#include "runtime/qt/QtWindows.h"
 
 namespace drommelby::qt {
 
-QtFront::QtFront() {
+QMessageBox* makeMessageBox(int style, const std::string& title, const std::string& text, QWidget* owner) {
+    auto* box = new QMessageBox(style == kStyleExclamation ? QMessageBox::Warning : QMessageBox::Information,
+                                QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, owner);
+    box->setObjectName(QStringLiteral("msgbox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+QtFront::QtFront(QtWindows& windows) : windows_(windows) {
     clock_.start();
     wake_.setTimerType(Qt::PreciseTimer);
     wake_.setSingleShot(true);
@@ -21,26 +31,7 @@ QtFront::QtFront() {
         }
         rt_->clockAdvanced();
     });
-    qApp->installEventFilter(this);
 }
-
-QtFront::~QtFront() {
-    if (qApp) qApp->removeEventFilter(this);
-    for (auto& w : windows_) delete w.data();
-}
-
-void QtFront::attach(Runtime& rt) {
-    rt_ = &rt;
-    windows_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
-    rt.addObserver(*this);
-}
-
-FormWindow* QtFront::window(int form) const {
-    if (form < 0 || form >= static_cast<int>(windows_.size())) return nullptr;
-    return windows_[static_cast<std::size_t>(form)].data();
-}
-
-// --- Front --------------------------------------------------------------------------
 
 void QtFront::wakeAt(std::int64_t ms) {
     wakeAt_ = ms;
@@ -49,13 +40,9 @@ void QtFront::wakeAt(std::int64_t ms) {
 }
 
 void QtFront::messageBox(int style, const std::string& title, const std::string& text) {
-    QWidget* owner = rt_ ? window(rt_->activeForm()) : nullptr;
-    QMessageBox box(style == kStyleExclamation ? QMessageBox::Warning : QMessageBox::Information,
-                    QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, owner);
-    box.setObjectName(QStringLiteral("msgbox"));
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    QMessageBox* box = makeMessageBox(style, title, text, windows_.activeWindow());
+    box->exec();  // the handler waits; ticks wait for it
+    delete box;
 }
 
 void QtFront::presentFrame() {
@@ -63,123 +50,26 @@ void QtFront::presentFrame() {
     const std::int64_t t = now();
     if (lastFrame_ < 0 || t - lastFrame_ > 4 * kFramePeriodMs) lastFrame_ = t - kFramePeriodMs;
     const std::int64_t deadline = lastFrame_ + kFramePeriodMs;
-    blockInput_ = true;
+    windows_.setInputBlocked(true);
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     do {
-        // Paint what changed, keep every window painted, hold ticks, drop input.
+        // Paint what changed and keep every window painted; ticks wait, input is dropped.
         timer.start(static_cast<int>(std::max<std::int64_t>(0, deadline - now())));
         loop.exec();
     } while (now() < deadline);
-    blockInput_ = false;
+    windows_.setInputBlocked(false);
     lastFrame_ = deadline;
 }
 
 void QtFront::terminate() {
     wake_.stop();
-    for (auto& w : windows_) {
-        if (!w) continue;
-        w->allowClose();
-        w->hide();
-    }
+    windows_.closeAll();
     emit terminated();
     QCoreApplication::exit(0);
-}
-
-// --- Observer -----------------------------------------------------------------------
-
-void QtFront::formLoaded(int form) { windows_[static_cast<std::size_t>(form)] = new FormWindow(*this, *rt_, form); }
-
-void QtFront::formShown(int form) {
-    FormWindow* w = window(form);
-    if (!w) return;
-    w->show();
-    w->raise();
-    w->activateWindow();
-    expectActive_ = form;
-    expectUntil_ = now() + 1000;
-}
-
-void QtFront::formHidden(int form) {
-    if (FormWindow* w = window(form)) w->hide();
-}
-
-void QtFront::formUnloaded(int form) {
-    if (FormWindow* w = window(form)) {
-        w->allowClose();
-        w->hide();
-        w->deleteLater();  // its own handler may still be on the stack
-    }
-    windows_[static_cast<std::size_t>(form)] = nullptr;
-}
-
-void QtFront::formActivated(int form) {
-    FormWindow* w = window(form);
-    if (!w || !w->isVisible()) return;
-    if (!w->isActiveWindow()) {
-        w->activateWindow();
-        expectActive_ = form;
-        expectUntil_ = now() + 1000;
-    }
-}
-
-void QtFront::stackChanged() { restack(); }
-
-void QtFront::restack() {
-    const std::vector<int> order = rt_->windows();  // front to back
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (FormWindow* w = window(*it)) w->raise();
-}
-
-void QtFront::propertyChanged(ControlId id, Property what) {
-    if (FormWindow* w = window(id.form)) w->sync(id, what);
-}
-
-// --- From the windows -------------------------------------------------------------
-
-void QtFront::userClick(ControlId id) {
-    if (!rt_ || rt_->busy() || blockInput_) return;
-    rt_->click(id);
-}
-
-void QtFront::frameClosed(int form) {
-    if (!rt_ || rt_->busy() || blockInput_) return;
-    rt_->closeByFrame(form);
-}
-
-void QtFront::windowActivated(int form) {
-    if (!rt_ || rt_->busy() || blockInput_) return;
-    if (expectActive_ >= 0 && now() < expectUntil_) {
-        // The system catching up with activations we asked for.
-        if (form == expectActive_) expectActive_ = -1;
-        return;
-    }
-    expectActive_ = -1;
-    if (rt_->activeForm() != form) rt_->activate(form);
-}
-
-bool QtFront::eventFilter(QObject* watched, QEvent* event) {
-    if (blockInput_) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::Close: return true;
-        default: break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace drommelby::qt

@@ -1,16 +1,17 @@
-// The Qt binding of the forms runtime: real windows that mirror the model,
-// a real clock for its timers, and the player's input fed back to it.
+// The services of the windowed front: a real clock for the runtime's timers,
+// modal message boxes, paced frames for moving pictures, and the end.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 #include <cstdint>
-#include <vector>
+#include <string>
 
 #include "runtime/Front.h"
-#include "runtime/qt/FormWindow.h"
+
+class QMessageBox;
+class QWidget;
 
 namespace drommelby {
 class Runtime;
@@ -18,60 +19,38 @@ class Runtime;
 
 namespace drommelby::qt {
 
-class QtFront : public QObject, public Front, public Observer, public ClickSink {
+class QtWindows;
+
+// A game message box: the icon by style, the title, the plain text, one OK.
+QMessageBox* makeMessageBox(int style, const std::string& title, const std::string& text, QWidget* owner);
+
+class QtFront : public QObject, public Front {
     Q_OBJECT
 public:
-    QtFront();
-    ~QtFront() override;
+    explicit QtFront(QtWindows& windows);
 
-    // Starts mirroring `rt`; call once, before anything is shown.
-    void attach(Runtime& rt);
+    // The runtime whose timers this clock drives.
+    void attach(Runtime& rt) { rt_ = &rt; }
 
-    FormWindow* window(int form) const;
     // Milliseconds between the frames of a paced move.
     static constexpr int kFramePeriodMs = 12;
 
-    // --- Front ------------------------------------------------------------------
     std::int64_t now() override { return clock_.elapsed(); }
     void wakeAt(std::int64_t ms) override;
     void messageBox(int style, const std::string& title, const std::string& text) override;
     void presentFrame() override;
     void terminate() override;
 
-    // --- Observer ---------------------------------------------------------------
-    void formLoaded(int form) override;
-    void formShown(int form) override;
-    void formHidden(int form) override;
-    void formUnloaded(int form) override;
-    void formActivated(int form) override;
-    void stackChanged() override;
-    void propertyChanged(ControlId id, Property what) override;
-
-    // --- From the windows -------------------------------------------------------
-    void userClick(ControlId id) override;
-    void frameClosed(int form);
-    void windowActivated(int form);
-
-    bool inputBlocked() const { return blockInput_; }
-
 signals:
     void terminated();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void restack();
-
+    QtWindows& windows_;
     Runtime* rt_ = nullptr;
-    std::vector<QPointer<FormWindow>> windows_;
     QElapsedTimer clock_;
     QTimer wake_;
     std::int64_t wakeAt_ = -1;
     std::int64_t lastFrame_ = -1;
-    int expectActive_ = -1;  // the window we asked the system to activate
-    std::int64_t expectUntil_ = 0;
-    bool blockInput_ = false;
 };
 
 }  // namespace drommelby::qt

@@ -65,8 +65,10 @@ def compose(layout, asset_dir, form_name, show=(), hide=(), lefts=None):
                     path = os.path.join(asset_dir, c["bitmap"]["name"] + ".bmp")
                     if os.path.exists(path):
                         bmp = Image.open(path).convert("RGB")
-                        part = bmp.crop((l - x, t - y, r - x, b - y))
-                        img.paste(part, (l, t))
+                        # Only the bitmap's own pixels; the rest of the box keeps its fill.
+                        r2, b2 = min(r, x + bmp.width), min(b, y + bmp.height)
+                        if r2 > l and b2 > t:
+                            img.paste(bmp.crop((l - x, t - y, r2 - x, b2 - y)), (l, t))
                 paint(c["name"])
             else:
                 draw.rectangle((l, t, r - 1, b - 1), fill=(192, 192, 192), outline=(0, 0, 0))

@@ -1,0 +1,330 @@
+// The real windows: widgets where the layout puts them, pointer clicks that
+// reach what the model's hit test finds, keys, message boxes, and the end.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "core/Game.h"
+#include "runtime/qt/Look.h"
+#include "runtime/qt/QtFront.h"
+#include "runtime/qt/QtWindows.h"
+
+using namespace drommelby;
+using namespace drommelby::qt;
+
+namespace {
+
+struct GuiGame {
+    QtWindows windows;
+    QtFront front{windows};
+    Game game{front};
+    GuiGame() {
+        front.attach(game.runtime());
+        windows.attach(game.runtime());
+        game.start();
+    }
+    Runtime& rt() { return game.runtime(); }
+    int form(const char* name) { return rt().findForm(name); }
+    FormWindow* window(const char* name) { return windows.window(form(name)); }
+    QWidget* widget(const char* dotted) {
+        const ControlId id = rt().find(dotted);
+        return windows.window(id.form)->widgetOf(id.control);
+    }
+    void start() {
+        QTest::mouseClick(widget("title.Command1"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+};
+
+// Answers the next message box with OK and remembers what it said.
+struct BoxCatcher {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int seen = 0;
+    void arm() {
+        QTimer::singleShot(20, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return arm();
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            ++seen;
+            box->button(QMessageBox::Ok)->click();
+        });
+    }
+};
+
+QRect expected(const Runtime& rt, ControlId id) {
+    const ControlDef& c = rt.control(id);
+    return {toPixels(rt.peek(id)->left), toPixels(c.top), toPixels(c.width), toPixels(c.height)};
+}
+
+}  // namespace
+
+class GuiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { applyClassicLook(*qApp); }
+
+    void everyWindowAndWidgetStandsAtItsPlace() {
+        GuiGame g;
+        Runtime& rt = g.rt();
+        for (int f = 0; f < rt.formCount(); ++f) rt.show(f);
+        for (int f = 0; f < rt.formCount(); ++f) {
+            const FormDef& d = rt.form(f);
+            FormWindow* w = g.windows.window(f);
+            QVERIFY2(w && w->isVisible(), d.name.c_str());
+            QCOMPARE(w->pos(), QPoint(toPixels(d.left), toPixels(d.top)));
+            QCOMPARE(w->client()->size(), QSize(toPixels(d.width), toPixels(d.height)));
+            QCOMPARE(w->windowTitle(), QString::fromStdString(d.caption));
+            for (int c = 0; c < static_cast<int>(d.controls.size()); ++c) {
+                QWidget* cw = w->widgetOf(c);
+                if (!cw) continue;
+                QCOMPARE(cw->geometry(), expected(rt, {f, c}));
+            }
+        }
+    }
+
+    void pointerClicksReachWhatTheModelHits() {
+        GuiGame g;
+        Runtime& rt = g.rt();
+        for (int f = 0; f < rt.formCount(); ++f) rt.show(f);
+        // Also the states that uncover or cover pictures.
+        auto states = std::vector<std::function<void()>>{
+            [] {},
+            [&] {
+                for (const char* c : {"Form5.Picture7", "Form5.Picture6", "Form3.Picture3", "Form11.Picture4",
+                                      "Form11.Picture3", "Form8.Picture1", "Form8.Picture4", "Form8.Picture5",
+                                      "Form2.mailman", "Form3.Picture4"})
+                    rt.setVisible(rt.find(c), true);
+                for (const char* c : {"Form5.Picture5", "Form8.Picture2", "Form8.Picture3", "Form9.house"})
+                    rt.setVisible(rt.find(c), false);
+                rt.setVisible(rt.find("Form9.office"), true);
+                rt.setLeft(rt.find("Form2.mailman"), 2400);
+            },
+        };
+        int points = 0;
+        for (auto& state : states) {
+            state();
+            for (int f = 0; f < rt.formCount(); ++f) {
+                FormWindow* w = g.windows.window(f);
+                const Rect cr = rt.clientRect(f);
+                for (int y = 0; y < cr.h; y += 3)
+                    for (int x = 0; x < cr.w; x += 3) {
+                        const ControlId hit = rt.hitTest(f, {x, y});
+                        const int got = w->controlOf(w->client()->childAt(x, y));
+                        if (got != (hit.valid() ? hit.control : -1))
+                            QFAIL(qPrintable(QStringLiteral("%1 at %2,%3: Qt %4, model %5")
+                                                 .arg(QString::fromStdString(rt.form(f).name))
+                                                 .arg(x)
+                                                 .arg(y)
+                                                 .arg(got)
+                                                 .arg(hit.valid() ? hit.control : -1)));
+                        ++points;
+                    }
+            }
+        }
+        QVERIFY(points > 100000);
+    }
+
+    void aRealClickAnswersOnThePictureUnderThePointer() {
+        GuiGame g;
+        g.start();
+        Runtime& rt = g.rt();
+        QTest::mouseClick(g.widget("info.Command1"), Qt::LeftButton);
+        QCOMPARE(g.game.line(), std::string("Look"));
+        // The mailbox, clicked through the house picture's widget at the mailbox's place.
+        const Rect r = rt.rectOf(rt.find("Form1.Picture2"));
+        QWidget* client = g.window("Form1")->client();
+        const QPoint p(r.x + 5, r.y + 5);
+        QTest::mouseClick(client->childAt(p), Qt::LeftButton, {}, client->childAt(p)->mapFrom(client, p));
+        QCOMPARE(g.game.line(), std::string("It is a mailbox."));
+    }
+
+    void anOptionButtonClickSelectsItAndClearsItsSibling() {
+        GuiGame g;
+        g.start();
+        Runtime& rt = g.rt();
+        rt.show(g.form("Form9"));
+        auto* house = qobject_cast<QAbstractButton*>(g.widget("Form9.Option1"));
+        auto* office = qobject_cast<QAbstractButton*>(g.widget("Form9.Option2"));
+        QVERIFY(house->isChecked() && !office->isChecked());
+        QTest::mouseClick(office, Qt::LeftButton);
+        QVERIFY(!house->isChecked() && office->isChecked());
+        QVERIFY(rt.peek(rt.find("Form9.Option2"))->value && !rt.peek(rt.find("Form9.Option1"))->value);
+        QVERIFY(g.widget("Form9.office")->isVisible());
+        QCOMPARE(g.game.line(), std::string("You feel the elevator start to move and you go somewhere else."));
+        QTest::mouseClick(office, Qt::LeftButton);  // clicking it again keeps it selected
+        QVERIFY(office->isChecked());
+    }
+
+    void menuShortcutsActOnlyWhileInfoIsActive() {
+        GuiGame g;
+        g.start();
+        BoxCatcher box;
+        FormWindow* info = g.window("info");
+        FormWindow* form1 = g.window("Form1");
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1));
+        QTest::keyClick(form1, Qt::Key_F1);
+        QTest::keyClick(form1, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(box.seen, 0);
+        QVERIFY(!g.rt().isLoaded(g.form("quit")));
+        info->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(info));
+        box.arm();
+        QTest::keyClick(info, Qt::Key_F1);
+        QCOMPARE(box.seen, 1);
+        QCOMPARE(box.title, QStringLiteral("How to play"));
+        QCOMPARE(box.icon, QMessageBox::Information);
+        info->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(info));
+        QTest::keyClick(info, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(g.rt().isVisible(g.form("quit")));
+    }
+
+    void acceleratorsClickTheirButtons() {
+        GuiGame g;
+        FormWindow* title = g.window("title");
+        title->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(title));
+        BoxCatcher box;
+        box.arm();
+        QTest::keyClick(title, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(box.seen, 1);
+        QCOMPARE(box.title, QStringLiteral("Story"));
+        title->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(title));
+        QTest::keyClick(title, Qt::Key_S, Qt::AltModifier);
+        QTRY_VERIFY(g.rt().isVisible(g.form("Form1")));
+        QVERIFY(!g.rt().isLoaded(g.form("title")));
+    }
+
+    void aMessageBoxBlocksAndTheHandlerResumesAfterOk() {
+        GuiGame g;
+        g.start();
+        Runtime& rt = g.rt();
+        rt.show(g.form("Form11"));
+        rt.setVisible(rt.find("Form11.Picture4"), true);
+        rt.setEnabled(rt.find("Form11.Command2"), true);
+        BoxCatcher box;
+        bool terminatedDuringBox = true;
+        QTimer::singleShot(10, [&] { terminatedDuringBox = rt.terminated(); });
+        box.arm();
+        QTest::mouseClick(g.widget("Form11.Command2"), Qt::LeftButton);
+        QCOMPARE(box.seen, 1);
+        QVERIFY(!terminatedDuringBox);
+        QCOMPARE(box.title, QStringLiteral("Um, bye..."));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text, QStringLiteral("You jump in the car and drive away.  But you didn't finish the game!  Oh well."));
+        QVERIFY(rt.terminated());  // the handler went on after OK and ended the program
+    }
+
+    void terminateClosesEveryWindow() {
+        GuiGame g;
+        g.start();
+        QSignalSpy ended(&g.front, &QtFront::terminated);
+        QTest::mouseClick(g.widget("info.Command7"), Qt::LeftButton);
+        QTest::mouseClick(g.widget("Form1.Command8"), Qt::LeftButton);
+        QVERIFY(g.window("quit")->isVisible());
+        QTest::mouseClick(g.widget("quit.Command1"), Qt::LeftButton);
+        QCOMPARE(ended.count(), 1);
+        for (int f = 0; f < g.rt().formCount(); ++f)
+            if (FormWindow* w = g.windows.window(f)) QVERIFY(!w->isVisible());
+    }
+
+    void closingByTheFrameNeverStrandsThePlayer() {
+        GuiGame g;
+        g.start();
+        g.rt().show(g.form("inbox"));
+        g.window("inbox")->close();
+        QVERIFY(!g.rt().isVisible(g.form("inbox")));
+        g.window("Form1")->close();
+        QVERIFY(g.rt().isVisible(g.form("Form1")));
+        QVERIFY(g.rt().isVisible(g.form("quit")));
+        g.window("quit")->close();
+        QVERIFY(!g.rt().isVisible(g.form("quit")));
+    }
+
+    void textsFitTheirControlsInTheRealFont() {
+        GuiGame g;
+        Runtime& rt = g.rt();
+        for (int f = 0; f < rt.formCount(); ++f) rt.show(f);
+        const QString longest = QStringLiteral(
+            "It seems to be plans to bomb the United Nations!  Oh my!  This has to be stopped!  You must send this to "
+            "the president right away!");
+        QCOMPARE(longest.size(), 130);
+        auto* line = qobject_cast<QLabel*>(g.widget("info.Label1"));
+        const QRect need = line->fontMetrics().boundingRect(QRect(0, 0, line->width(), 1000),
+                                                            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, longest);
+        // Every line, with its line spacing, lies inside the label.
+        auto fits = [](const QFontMetrics& fm, const QRect& r, const QWidget* w) {
+            return (r.height() / fm.lineSpacing()) * fm.lineSpacing() <= w->height() && r.width() <= w->width();
+        };
+        QVERIFY2(fits(line->fontMetrics(), need, line), qPrintable(QStringLiteral("needs %1 px").arg(need.height())));
+        for (int f = 0; f < rt.formCount(); ++f) {
+            const FormDef& d = rt.form(f);
+            for (int c = 0; c < static_cast<int>(d.controls.size()); ++c) {
+                QWidget* w = g.windows.window(f)->widgetOf(c);
+                const QString caption = QString::fromStdString(d.controls[static_cast<std::size_t>(c)].caption);
+                if (auto* l = qobject_cast<QLabel*>(w); l && !caption.isEmpty()) {
+                    const QRect r = l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 1000), Qt::TextWordWrap,
+                                                                  caption);
+                    QVERIFY2(fits(l->fontMetrics(), r, l), qPrintable(caption));
+                } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+                    const QString plain = QString(caption).remove(QLatin1Char('&'));
+                    QVERIFY2(b->fontMetrics().horizontalAdvance(plain) + 6 <= b->width(), qPrintable(caption));
+                    QVERIFY2(b->fontMetrics().height() <= b->height(), qPrintable(caption));
+                }
+            }
+        }
+    }
+
+    void theWalkIsPresentedStepByStep() {
+        GuiGame g;
+        g.start();
+        Runtime& rt = g.rt();
+        g.game.state.mailbox = 1;
+        rt.show(g.form("Form2"));
+        QWidget* man = g.widget("Form2.mailman");
+        struct Counter : QObject {
+            int moves = 0;
+            QElapsedTimer clock;
+            qint64 first = -1, last = -1, widest = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Move) {
+                    auto* m = static_cast<QMoveEvent*>(e);
+                    if (m->pos() == m->oldPos()) return false;
+                    const qint64 t = clock.elapsed();
+                    if (first < 0) first = t;
+                    if (last >= 0) widest = std::max(widest, t - last);
+                    last = t;
+                    ++moves;
+                }
+                return false;
+            }
+        } counter;
+        counter.clock.start();
+        man->installEventFilter(&counter);
+        QTest::mouseClick(g.widget("Form2.Command1"), Qt::LeftButton);
+        man->removeEventFilter(&counter);
+        QCOMPARE(counter.moves, 320);  // one pixel at a time, each one shown
+        qInfo("walk: %d steps in %lld ms, widest gap %lld ms", counter.moves, counter.last - counter.first,
+              counter.widest);
+        QVERIFY(!man->isVisible());
+        QVERIFY(g.widget("Form2.Picture5")->isVisible());
+        QVERIFY(g.widget("info.Command1")->isEnabled());
+        QCOMPARE(g.game.state.mailsent, std::int16_t{1});
+    }
+};
+
+QTEST_MAIN(GuiTest)
+#include "gui_test.moc"
