@@ -9,7 +9,7 @@ FormDef drawer2Form(Game& g) {
     f.closeControl = "Command1";
     f.button("Command1", "&Close", 1680, 3840, 975, 255);
     // The same bitmap as the inside of the dresser's drawer.
-    f.picture("Picture1", "", 0, 0, 4455, 3615, 317, 239, 24);
+    f.picture("Picture1", "", 0, 0, 4455, 3615, 317, 239, 24).back(0x9c5a32);
     f.picture("Picture3", "Picture1", 3120, 960, 615, 1335, 46, 111, 8);
     f.picture("Picture2", "Picture1", 360, 960, 2415, 1095, 172, 80, 8);
 

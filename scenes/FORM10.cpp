@@ -11,8 +11,8 @@ FormDef form10Form(Game& g) {
     f.box("Picture3", "", 2760, 1560, 615, 75).back(0xf4f0e0);
     f.button("Command2", "Quit", 5280, 3360, 495, 255);
     f.button("Command1", "Back to Elevator", 2040, 3360, 1575, 375);
-    f.picture("Picture1", "", 0, 0, 5895, 3255, 392, 217, 8);
-    f.picture("Picture4", "Picture1", 4320, 1200, 975, 1095, 63, 73, 8);
+    f.picture("Picture1", "", 0, 0, 5895, 3255, 392, 217, 8).back(0xd9cfb4);
+    f.picture("Picture4", "Picture1", 4320, 1200, 975, 1095, 63, 73, 8).back(0x5a3414);
     f.picture("Picture2", "Picture1", 1560, 800, 2535, 1935, 176, 134, 8);
 
     f.onLoad([&g] {

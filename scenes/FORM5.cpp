@@ -14,7 +14,7 @@ FormDef form5Form(Game& g) {
     f.button("Command3", "West", 3120, 3360, 1215, 255).disabled();
     f.button("Command2", "North", 120, 3360, 1215, 255);
     f.button("Command8", "Quit", 6960, 3360, 495, 255);
-    f.picture("Picture1", "", 0, 0, 7575, 3255, 502, 215, 24);
+    f.picture("Picture1", "", 0, 0, 7575, 3255, 502, 215, 24).back(0xa0703c);
     // The table stands over the stairs down, at its first place and where it is pushed back.
     f.picture("Picture5", "Picture1", 4560, 1200, 1695, 1935, 120, 133, 24);
     f.picture("Picture7", "Picture1", 4800, 1800, 1095, 615, 79, 50, 8).hidden();

@@ -13,10 +13,10 @@ FormDef form9Form(Game& g) {
     f.option("Option1", "Picture1", "House", 240, 600, 855, 255).selected();
     f.option("Option2", "Picture1", "Office", 240, 1320, 855, 255);
     f.picture("Picture2", "", 0, 0, 4575, 4095, 305, 322, 8);
-    f.picture("office", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8).hidden();
-    f.picture("house", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8);
+    f.picture("office", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8).hidden().back(0xc3c9cf);
+    f.picture("house", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8).back(0xc3c9cf);
     // Reaches far below the house view; only a strip at its top shows.
-    f.box("Picture3", "house", 0, 1680, 1095, 1575).back(0x3a3226);
+    f.box("Picture3", "house", 0, 1680, 1095, 1575).back(0x3f372c);
 
     // The console and the view come back from where the elevator stands.
     f.onLoad([&g] {

@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -286,6 +289,47 @@ private slots:
                 }
             }
         }
+    }
+
+    void everyBitmapIsEmbeddedInItsExactFormatAndNoneIsUnused() {
+        GuiGame g;
+        Runtime& rt = g.rt();
+        QStringList named = {QStringLiteral("drommelby.ico"), QStringLiteral("info.ico")};
+        for (int f = 0; f < rt.formCount(); ++f) {
+            const FormDef& d = rt.form(f);
+            std::vector<AssetSpec> specs;
+            if (d.bitmap) specs.push_back(*d.bitmap);
+            for (const ControlDef& c : d.controls)
+                if (c.bitmap) specs.push_back(*c.bitmap);
+            for (const AssetSpec& a : specs) {
+                const QString file = QString::fromStdString(a.name) + QStringLiteral(".bmp");
+                named << file;
+                QFile bmp(QStringLiteral(":/assets/") + file);
+                QVERIFY2(bmp.open(QIODevice::ReadOnly), qPrintable(file));
+                const QByteArray h = bmp.read(54);
+                auto u32 = [&](int at) { return qFromLittleEndian<quint32>(h.constData() + at); };
+                auto u16 = [&](int at) { return qFromLittleEndian<quint16>(h.constData() + at); };
+                QVERIFY2(h.startsWith("BM") && u32(14) == 40, qPrintable(file));
+                QCOMPARE(static_cast<int>(u32(18)), a.width);
+                QCOMPARE(static_cast<int>(u32(22)), a.height);
+                QCOMPARE(static_cast<int>(u16(28)), a.bitsPerPixel);
+                if (a.bitsPerPixel == 8) QCOMPARE(u32(46), quint32(256));  // a full palette
+                const QImage img(QStringLiteral(":/assets/") + file);
+                QVERIFY2(!img.isNull() && img.size() == QSize(a.width, a.height), qPrintable(file));
+            }
+        }
+        QStringList embedded = QDir(QStringLiteral(":/assets")).entryList(QDir::Files);
+        named.sort();
+        named.removeDuplicates();
+        embedded.sort();
+        QCOMPARE(embedded, named);
+        // The pictures that are the same bitmap are the same bytes.
+        auto bytes = [](const char* name) {
+            QFile f(QStringLiteral(":/assets/%1.bmp").arg(QLatin1String(name)));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QCOMPARE(bytes("Form5.Picture6"), bytes("Form5.Picture5"));
+        QCOMPARE(bytes("drawer2.Picture1"), bytes("indrawer.Picture1"));
     }
 
     void theWalkIsPresentedStepByStep() {
