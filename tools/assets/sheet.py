@@ -26,9 +26,10 @@ def font():
 
 def pack(items, width=WIDTH, background=(0x00, 0x80, 0x80)):
     """items: (name, image) in order; shelf-packed into rows."""
+    f = font()
     rows, row, x, row_h = [], [], GAP, 0
     for name, img in items:
-        w, h = max(img.width, 60), img.height + LABEL
+        w, h = max(img.width, int(f.getlength(name)) + 4), img.height + LABEL
         if row and x + w + GAP > width:
             rows.append((row, row_h))
             row, x, row_h = [], GAP, 0
@@ -40,7 +41,6 @@ def pack(items, width=WIDTH, background=(0x00, 0x80, 0x80)):
     height = GAP + sum(h + GAP for _, h in rows)
     sheet = Image.new("RGB", (width, height), background)
     draw = ImageDraw.Draw(sheet)
-    f = font()
     y = GAP
     for row, row_h in rows:
         for name, img, x in row:
