@@ -129,7 +129,7 @@ void FormWindow::build() {
         case Kind::Button: {
             auto* b = new QPushButton(qs(c.caption), parent);
             b->setAutoDefault(false);
-            connect(b, &QPushButton::clicked, this, [&sink, id] { sink.userClick(id); });
+            connect(b, &QPushButton::clicked, this, [this, id] { front_.userClick(id); });
             w = b;
             break;
         }
@@ -137,7 +137,7 @@ void FormWindow::build() {
         case Kind::Option: {
             auto* o = new OptionButton(qs(c.caption), parent);
             o->setAutoExclusive(false);
-            connect(o, &QAbstractButton::clicked, this, [&sink, id] { sink.userClick(id); });
+            connect(o, &QAbstractButton::clicked, this, [this, id] { front_.userClick(id); });
             w = o;
             break;
         }
@@ -159,7 +159,7 @@ void FormWindow::build() {
                 a->setShortcut(QKeySequence(qs(c.shortcut)));
                 a->setShortcutContext(Qt::WindowShortcut);
             }
-            connect(a, &QAction::triggered, this, [&sink, id] { sink.userClick(id); });
+            connect(a, &QAction::triggered, this, [this, id] { front_.userClick(id); });
             actions_[i] = a;
             break;
         }

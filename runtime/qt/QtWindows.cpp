@@ -16,6 +16,7 @@ QtWindows::~QtWindows() {
     // The runtime may be gone already; the windows do not touch it when deleted.
     if (qApp) qApp->removeEventFilter(this);
     for (auto& w : windows_) delete w.data();
+    for (auto& w : unloaded_) delete w.data();
 }
 
 void QtWindows::attach(Runtime& rt) {
@@ -68,6 +69,8 @@ void QtWindows::formUnloaded(int form) {
         w->allowClose();
         w->hide();
         w->deleteLater();  // its own handler may still be on the stack
+        std::erase_if(unloaded_, [](const QPointer<FormWindow>& p) { return p.isNull(); });
+        unloaded_.emplace_back(w);
     }
     windows_[static_cast<std::size_t>(form)] = nullptr;
 }

@@ -58,6 +58,7 @@ private:
 
     Runtime* rt_ = nullptr;
     std::vector<QPointer<FormWindow>> windows_;
+    std::vector<QPointer<FormWindow>> unloaded_;  // waiting for deleteLater
     QElapsedTimer clock_;
     int expectActive_ = -1;  // the window we asked the system to activate
     std::int64_t expectUntil_ = 0;

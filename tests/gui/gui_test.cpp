@@ -257,6 +257,21 @@ private slots:
         QVERIFY(!g.rt().isVisible(g.form("quit")));
     }
 
+    void aClickStillPendingInAnUnloadedWindowOutlivesNothing() {
+        // Alt+C animates the drawer's Close button; its click comes a little later, by which
+        // time the drawer and then the whole game may be gone.
+        auto g = std::make_unique<GuiGame>();
+        g->start();
+        g->rt().show(g->form("drawer2"));
+        QPointer<FormWindow> drawer = g->window("drawer2");
+        qobject_cast<QPushButton*>(g->widget("drawer2.Command1"))->animateClick();
+        g->rt().unload(g->form("drawer2"));
+        QVERIFY(!drawer.isNull());  // deleted later: its own handler may be running
+        g.reset();
+        QVERIFY(drawer.isNull());  // but not after the windows it would report to
+        QTest::qWait(200);         // the animated click's timer would run out here
+    }
+
     void textsFitTheirControlsInTheRealFont() {
         GuiGame g;
         Runtime& rt = g.rt();
