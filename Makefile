@@ -2,7 +2,7 @@
 BUILD := build/default
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test clean assets screenshots
+.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey
 
 all: build
 
@@ -20,6 +20,28 @@ play: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The model tests and a monkey of 200 000 events under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS)
+	@cd build/sanitize && ctest --output-on-failure -j $(JOBS)
+	@build/sanitize/tests/monkey --seeds 10 --events 20000 --guide tests/scripts/win.script \
+	  --guide tests/scripts/death.script --out build/sanitize
+
+# A minute of libFuzzer on the script reader, from the project's own scripts.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus && cp tests/scripts/*.script build/fuzz/corpus/
+	@cd build/fuzz && ./script_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -dict=../../tests/fuzz/script.dict \
+	  -print_final_stats=1 corpus 2>&1 | tail -n 12
+
+# The long monkey: ten million events over a hundred seeds.
+monkey: build
+	@$(BUILD)/tests/monkey --seeds 100 --events 100000 --guide tests/scripts/win.script \
+	  --guide tests/scripts/death.script --out $(BUILD)
 
 # Rebuilds every picture and icon in assets/ from tools/assets/svg, and the contact sheets.
 assets: build
