@@ -44,7 +44,7 @@ int playInWindows(const Options& opts, int argc, char** argv) {
     std::unique_ptr<Transcript> trace;
     if (opts.trace) {
         trace = std::make_unique<Transcript>(game.runtime(), std::cerr, game.lineId(),
-                                             [&front] { return std::to_string(front.now()) + " "; });
+                                             [&front] { return std::to_string(front.nowMs()) + " "; });
         game.runtime().addObserver(*trace);
     }
     game.start();

@@ -24,10 +24,10 @@ class Front {
 public:
     virtual ~Front() = default;
 
-    // Milliseconds on the front's clock (virtual headless, real in windows).
+    // Microseconds on the front's clock (virtual headless, real in windows).
     virtual std::int64_t now() = 0;
-    // Call Runtime::clockAdvanced() once now() has reached `ms`; -1 cancels.
-    virtual void wakeAt(std::int64_t ms) = 0;
+    // Call Runtime::clockAdvanced() once now() has reached `us`; -1 cancels.
+    virtual void wakeAt(std::int64_t us) = 0;
     // Shows a modal message box and returns when the player has dismissed it.
     virtual void messageBox(int style, const std::string& title, const std::string& text) = 0;
     // A handler has moved a visible control; show the change before it goes on.

@@ -5,7 +5,7 @@
 namespace drommelby {
 
 void HeadlessFront::advance(Runtime& rt, std::int64_t ms) {
-    const std::int64_t target = now_ + ms;
+    const std::int64_t target = now_ + ms * 1000;
     while (wake_ >= 0 && wake_ <= target && !rt.terminated()) {
         const std::int64_t before = wake_;
         if (wake_ > now_) now_ = wake_;

@@ -13,7 +13,7 @@ class Runtime;
 class HeadlessFront : public Front {
 public:
     std::int64_t now() override { return now_; }
-    void wakeAt(std::int64_t ms) override { wake_ = ms; }
+    void wakeAt(std::int64_t us) override { wake_ = us; }
     void messageBox(int, const std::string&, const std::string&) override {}
     void presentFrame() override {}
     void terminate() override {}
@@ -23,7 +23,7 @@ public:
     void advance(Runtime& rt, std::int64_t ms);
 
 private:
-    std::int64_t now_ = 0;
+    std::int64_t now_ = 0;  // microseconds
     std::int64_t wake_ = -1;
 };
 

@@ -91,7 +91,7 @@ void Runtime::touch(int form) {
     for (const ControlDef& c : d.controls) {
         st.controls.push_back(designState(c));
         if (c.kind == Kind::Timer && c.enabled) {
-            st.controls.back().due = front_.now() + c.interval;
+            st.controls.back().due = front_.now() + std::int64_t{c.interval} * 1000;
             timers = true;
         }
     }
@@ -202,7 +202,7 @@ void Runtime::setEnabled(ControlId id, bool v) {
     if (terminated_) return;
     if (control(id).kind == Kind::Timer) {
         // Enabling a running timer leaves its countdown alone.
-        if (v && !s.enabled) s.due = front_.now() + control(id).interval;
+        if (v && !s.enabled) s.due = front_.now() + std::int64_t{control(id).interval} * 1000;
         if (!v) s.due = -1;
         s.enabled = v;
         notify([&](Observer& o) { o.propertyChanged(id, Property::TimerEnabled); });
@@ -454,7 +454,7 @@ void Runtime::deliverDueTicks() {
         const ControlDef& d = control(next);
         // Ticks missed while the program was busy merge into this one.
         if (d.interval <= 0) s.due = -1;
-        else while (s.due <= now) s.due += d.interval;
+        else while (s.due <= now) s.due += std::int64_t{d.interval} * 1000;
         runEvent([&] {
             notify([&](Observer& o) { o.tick(next); });
             if (d.tick) d.tick();

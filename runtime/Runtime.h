@@ -22,7 +22,7 @@ struct ControlState {
     bool value = false;
     int left = 0;
     std::string caption;
-    std::int64_t due = -1;  // timers: when the next tick falls due
+    std::int64_t due = -1;  // timers: when the next tick falls due, in microseconds
 };
 
 // Thrown by terminate() to unwind the running handler; caught by the dispatcher.
@@ -101,7 +101,7 @@ public:
     bool busy() const { return depth_ > 0; }
     bool terminated() const { return terminated_; }
     int openMenu() const { return openMenu_; }
-    std::int64_t now() { return front_.now(); }
+    std::int64_t now() { return front_.now(); }  // microseconds
 
 private:
     struct FormState {

@@ -53,7 +53,7 @@ protected:
             if (onGo) return onGo();
             log.push_back("click Go");
         });
-        main.onTick("Fuse", [this] { log.push_back("tick at " + std::to_string(front.now())); });
+        main.onTick("Fuse", [this] { log.push_back("tick at " + std::to_string(front.now() / 1000)); });
         rt.define(std::move(main));
 
         FormDef other("other", "Other", 0, 0, 1500, 1500);

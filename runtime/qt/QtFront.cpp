@@ -26,17 +26,17 @@ QtFront::QtFront(QtWindows& windows) : windows_(windows) {
     connect(&wake_, &QTimer::timeout, this, [this] {
         if (wakeAt_ < 0 || !rt_) return;
         if (now() < wakeAt_) {  // a tick is never early
-            wake_.start(static_cast<int>(wakeAt_ - now()));
+            wake_.start(static_cast<int>((wakeAt_ - now() + 999) / 1000));
             return;
         }
         rt_->clockAdvanced();
     });
 }
 
-void QtFront::wakeAt(std::int64_t ms) {
-    wakeAt_ = ms;
-    if (ms < 0) return wake_.stop();
-    wake_.start(static_cast<int>(std::clamp<std::int64_t>(ms - now(), 0, 1 << 30)));
+void QtFront::wakeAt(std::int64_t us) {
+    wakeAt_ = us;
+    if (us < 0) return wake_.stop();
+    wake_.start(static_cast<int>(std::clamp<std::int64_t>((us - now() + 999) / 1000, 0, 1 << 30)));
 }
 
 void QtFront::messageBox(int style, const std::string& title, const std::string& text) {
@@ -47,7 +47,7 @@ void QtFront::messageBox(int style, const std::string& title, const std::string&
 
 void QtFront::presentFrame() {
     // A new move shows its first step at once; then one step per frame period.
-    const std::int64_t t = now();
+    const std::int64_t t = nowMs();
     if (lastFrame_ < 0 || t - lastFrame_ > 4 * kFramePeriodMs) lastFrame_ = t - kFramePeriodMs;
     const std::int64_t deadline = lastFrame_ + kFramePeriodMs;
     windows_.setInputBlocked(true);
@@ -58,9 +58,9 @@ void QtFront::presentFrame() {
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     do {
         // Paint what changed and keep every window painted; ticks wait, input is dropped.
-        timer.start(static_cast<int>(std::max<std::int64_t>(0, deadline - now())));
+        timer.start(static_cast<int>(std::max<std::int64_t>(0, deadline - nowMs())));
         loop.exec();
-    } while (now() < deadline);
+    } while (nowMs() < deadline);
     windows_.setInputBlocked(false);
     lastFrame_ = deadline;
 }

@@ -35,8 +35,9 @@ public:
     // Milliseconds between the frames of a paced move.
     static constexpr int kFramePeriodMs = 12;
 
-    std::int64_t now() override { return clock_.elapsed(); }
-    void wakeAt(std::int64_t ms) override;
+    std::int64_t now() override { return clock_.nsecsElapsed() / 1000; }
+    std::int64_t nowMs() { return clock_.elapsed(); }
+    void wakeAt(std::int64_t us) override;
     void messageBox(int style, const std::string& title, const std::string& text) override;
     void presentFrame() override;
     void terminate() override;
