@@ -2,7 +2,7 @@
 BUILD := build/default
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey
+.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey bench
 
 all: build
 
@@ -37,6 +37,10 @@ fuzz: deps
 	@rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus && cp tests/scripts/*.script build/fuzz/corpus/
 	@cd build/fuzz && ./script_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -dict=../../tests/fuzz/script.dict \
 	  -print_final_stats=1 corpus 2>&1 | tail -n 12
+
+# Start-up, memory, idle cost, the fuse, the walk and the engine, against the floor.
+bench: build
+	@bench/run.sh $(BUILD)
 
 # The long monkey: ten million events over a hundred seeds.
 monkey: build

@@ -48,6 +48,8 @@ int playInWindows(const Options& opts, int argc, char** argv) {
         game.runtime().addObserver(*trace);
     }
     game.start();
+    // Put the title window on the screen now, before the first paint loads the fonts.
+    QGuiApplication::sync();
     const int status = app.exec();
     if (trace) game.runtime().removeObserver(*trace);
     return status;

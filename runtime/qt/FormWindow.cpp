@@ -177,7 +177,8 @@ void FormWindow::build() {
     }
     for (std::size_t i = 0; i < n; ++i) {
         const ControlId id{form_, static_cast<int>(i)};
-        for (Property p : {Property::Visible, Property::Enabled, Property::Caption, Property::Left, Property::Value})
+        // Geometry first: a widget shown without a size of its own would be sized to its hint.
+        for (Property p : {Property::Left, Property::Caption, Property::Enabled, Property::Value, Property::Visible})
             sync(id, p);
     }
     // Tab order: top to bottom, left to right, as the eye reads the window.

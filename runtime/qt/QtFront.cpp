@@ -25,10 +25,8 @@ QtFront::QtFront(QtWindows& windows) : windows_(windows) {
     wake_.setSingleShot(true);
     connect(&wake_, &QTimer::timeout, this, [this] {
         if (wakeAt_ < 0 || !rt_) return;
-        if (now() < wakeAt_) {  // a tick is never early
-            wake_.start(static_cast<int>((wakeAt_ - now() + 999) / 1000));
-            return;
-        }
+        if (now() < wakeAt_) return arm();  // a tick is never early
+
         rt_->clockAdvanced();
     });
 }
@@ -36,7 +34,15 @@ QtFront::QtFront(QtWindows& windows) : windows_(windows) {
 void QtFront::wakeAt(std::int64_t us) {
     wakeAt_ = us;
     if (us < 0) return wake_.stop();
-    wake_.start(static_cast<int>(std::clamp<std::int64_t>((us - now() + 999) / 1000, 0, 1 << 30)));
+    arm();
+}
+
+void QtFront::arm() {
+    // Long timer waits run late in proportion to their length (about a millisecond a second
+    // here); wake a little early and then wait out the rest, so the tick comes on time.
+    const std::int64_t ms = std::clamp<std::int64_t>((wakeAt_ - now() + 999) / 1000, 0, 1 << 30);
+    const std::int64_t early = ms > 20 ? ms / 64 + 2 : 0;
+    wake_.start(static_cast<int>(ms - early));
 }
 
 void QtFront::messageBox(int style, const std::string& title, const std::string& text) {

@@ -46,6 +46,8 @@ signals:
     void terminated();
 
 private:
+    void arm();
+
     QtWindows& windows_;
     Runtime* rt_ = nullptr;
     QElapsedTimer clock_;
