@@ -2,7 +2,7 @@
 BUILD := build/default
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey bench
+.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey bench package
 
 all: build
 
@@ -47,11 +47,16 @@ monkey: build
 	@$(BUILD)/tests/monkey --seeds 100 --events 100000 --guide tests/scripts/win.script \
 	  --guide tests/scripts/death.script --out $(BUILD)
 
+# The Debian package, in build/default.
+package: build
+	@cd $(BUILD) && cpack -G DEB
+
 # Rebuilds every picture and icon in assets/ from tools/assets/svg, and the contact sheets.
 assets: build
 	@$(BUILD)/layoutdump > $(BUILD)/layout.json
 	@/usr/bin/python3 tools/assets/build.py $(BUILD)/layout.json assets
-	@/usr/bin/python3 tools/assets/icons.py assets
+	@/usr/bin/python3 tools/assets/icons.py assets --png data/icons 16 24 48 64 128 256
+	@/usr/bin/python3 -c "from PIL import Image; Image.open('assets/drommelby.ico').convert('RGBA').save('data/icons/drommelby-32.png')"
 	@cmake --build --preset default -j $(JOBS)
 	@/usr/bin/python3 tools/assets/sheet.py $(BUILD)/layout.json assets docs/pictures.png
 

@@ -18,6 +18,9 @@ std::string usage() {
            "  --trace         play in windows and print the transcript on standard error,\n"
            "                  each line prefixed with the milliseconds since start\n"
            "  --scale N       show the whole game N times larger (N from 1 to 8)\n"
+           "  --desktop       show the windows inside one desktop window (the default\n"
+           "                  where windows cannot be placed, as on Wayland)\n"
+           "  --windows       show the windows as separate windows at their places\n"
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n"
            "\n"
@@ -76,6 +79,13 @@ std::variant<Options, std::string> parseCommandLine(int argc, const char* const*
             if (ec != std::errc() || p != value.data() + value.size() || n < 1 || n > 8)
                 return "option '--scale' needs a whole number from 1 to 8, got '" + std::string(value) + "'";
             o.scale = n;
+            play = true;
+        } else if (a == "--desktop" || a == "--windows") {
+            if (!noValue()) return "option '" + std::string(a) + "' takes no value";
+            const auto w = a == "--desktop" ? Options::Windows::Desktop : Options::Windows::Separate;
+            if (o.windows != Options::Windows::Auto && o.windows != w)
+                return "options '--desktop' and '--windows' exclude each other";
+            o.windows = w;
             play = true;
         } else if (a.starts_with("-")) {
             return "unknown option '" + std::string(argv[i]) + "'";

@@ -8,10 +8,12 @@ namespace drommelby {
 
 struct Options {
     enum class Mode { Play, Script, Help, Version };
+    enum class Windows { Auto, Desktop, Separate };
     Mode mode = Mode::Play;
     std::string script;  // --script FILE ("-": standard input)
     bool trace = false;
     int scale = 1;
+    Windows windows = Windows::Auto;  // --desktop, --windows
 };
 
 // Options, or the message that refuses the command line.

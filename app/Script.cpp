@@ -30,7 +30,8 @@ std::vector<std::string_view> tokens(std::string_view s) {
     return out;
 }
 
-template <class T> bool number(std::string_view s, T& out) {
+template <class T>
+bool number(std::string_view s, T& out) {
     if (s.empty()) return false;
     const char* first = s.data();
     if (*first == '+') ++first;
@@ -49,8 +50,9 @@ std::string parseLine(const std::vector<std::string_view>& t, const Runtime& rt,
     const std::string_view op = t[0];
     auto args = [&](std::size_t lo, std::size_t hi) -> std::string {
         const std::size_t n = t.size() - 1;
-        if (n < lo) return "'" + std::string(op) + "' needs " + (lo == hi ? "" : "at least ") + std::to_string(lo) +
-                           " argument" + (lo == 1 ? "" : "s");
+        if (n < lo)
+            return "'" + std::string(op) + "' needs " + (lo == hi ? "" : "at least ") + std::to_string(lo) +
+                   " argument" + (lo == 1 ? "" : "s");
         if (n > hi) return "too many arguments for '" + std::string(op) + "'";
         return "";
     };
@@ -103,9 +105,12 @@ std::string parseLine(const std::vector<std::string_view>& t, const Runtime& rt,
     if (op == "print") {
         if (auto e = args(1, 1); !e.empty()) return e;
         const std::string_view what = t[1];
-        if (what == "line") cmd.op = Command::Op::PrintLine;
-        else if (what == "state") cmd.op = Command::Op::PrintState;
-        else if (what == "windows") cmd.op = Command::Op::PrintWindows;
+        if (what == "line")
+            cmd.op = Command::Op::PrintLine;
+        else if (what == "state")
+            cmd.op = Command::Op::PrintState;
+        else if (what == "windows")
+            cmd.op = Command::Op::PrintWindows;
         else if (what.find('.') != std::string_view::npos) {
             cmd.op = Command::Op::PrintControl;
             return controlArg(what, cmd.control);
@@ -200,39 +205,39 @@ bool runCommand(const Command& cmd, Game& game, HeadlessFront& front, std::ostre
     if (rt.terminated()) return false;
     out << "> " << cmd.text << '\n';
     switch (cmd.op) {
-    case Command::Op::Click: {
-        const ControlDef& d = rt.control(cmd.control);
-        bool reached = false;
-        if (d.kind == Kind::Menu || d.kind == Kind::MenuItem) {
-            reached = rt.click(cmd.control);
-        } else if (auto p = rt.reachablePoint(cmd.control); p && rt.hitTest(cmd.control.form, *p) == cmd.control) {
-            reached = rt.click(cmd.control);
-        }
-        if (!reached) out << "ignored click " << rt.nameOf(cmd.control) << '\n';
-        break;
-    }
-    case Command::Op::ClickAt: {
-        if (!rt.isVisible(cmd.form)) {
-            out << "ignored click " << cmd.text.substr(6) << '\n';
+        case Command::Op::Click: {
+            const ControlDef& d = rt.control(cmd.control);
+            bool reached = false;
+            if (d.kind == Kind::Menu || d.kind == Kind::MenuItem) {
+                reached = rt.click(cmd.control);
+            } else if (auto p = rt.reachablePoint(cmd.control); p && rt.hitTest(cmd.control.form, *p) == cmd.control) {
+                reached = rt.click(cmd.control);
+            }
+            if (!reached) out << "ignored click " << rt.nameOf(cmd.control) << '\n';
             break;
         }
-        const ControlId hit = rt.hitTest(cmd.form, cmd.point);
-        out << "hit " << (hit.valid() ? rt.nameOf(hit) : rt.form(cmd.form).name) << '\n';
-        if (!hit.valid() || !rt.click(hit)) rt.activate(cmd.form);
-        break;
-    }
-    case Command::Op::Activate: rt.activate(cmd.form); break;
-    case Command::Op::Key: rt.key(cmd.key); break;
-    case Command::Op::Wait: front.advance(rt, cmd.ms); break;
-    case Command::Op::PrintLine: {
-        const ControlState* st = rt.peek(game.lineId());
-        out << "= line " << quoteText(st ? st->caption : std::string()) << '\n';
-        break;
-    }
-    case Command::Op::PrintState: out << printState(game) << '\n'; break;
-    case Command::Op::PrintWindows: out << printWindows(rt) << '\n'; break;
-    case Command::Op::PrintForm: out << printForm(rt, cmd.form) << '\n'; break;
-    case Command::Op::PrintControl: out << printControl(rt, cmd.control) << '\n'; break;
+        case Command::Op::ClickAt: {
+            if (!rt.isVisible(cmd.form)) {
+                out << "ignored click " << cmd.text.substr(6) << '\n';
+                break;
+            }
+            const ControlId hit = rt.hitTest(cmd.form, cmd.point);
+            out << "hit " << (hit.valid() ? rt.nameOf(hit) : rt.form(cmd.form).name) << '\n';
+            if (!hit.valid() || !rt.click(hit)) rt.activate(cmd.form);
+            break;
+        }
+        case Command::Op::Activate: rt.activate(cmd.form); break;
+        case Command::Op::Key: rt.key(cmd.key); break;
+        case Command::Op::Wait: front.advance(rt, cmd.ms); break;
+        case Command::Op::PrintLine: {
+            const ControlState* st = rt.peek(game.lineId());
+            out << "= line " << quoteText(st ? st->caption : std::string()) << '\n';
+            break;
+        }
+        case Command::Op::PrintState: out << printState(game) << '\n'; break;
+        case Command::Op::PrintWindows: out << printWindows(rt) << '\n'; break;
+        case Command::Op::PrintForm: out << printForm(rt, cmd.form) << '\n'; break;
+        case Command::Op::PrintControl: out << printControl(rt, cmd.control) << '\n'; break;
     }
     out.flush();
     return !rt.terminated();

@@ -30,17 +30,21 @@ int playInWindows(const Options& opts, int argc, char** argv) {
     }
     QApplication::setApplicationName(QStringLiteral("drommelby"));
     QApplication::setApplicationDisplayName(QStringLiteral("Drommelby II"));
-    QApplication::setDesktopFileName(QStringLiteral("drommelby"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.drommelby"));
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     qt::applyClassicLook(app);
     app.setWindowIcon(qt::programIcon());
 
-    qt::QtWindows windows;
+    const auto mode = opts.windows == Options::Windows::Desktop    ? qt::QtWindows::Mode::Desktop
+                      : opts.windows == Options::Windows::Separate ? qt::QtWindows::Mode::Separate
+                                                                   : qt::QtWindows::platformMode();
+    qt::QtWindows windows(mode);
     qt::QtFront front(windows);
     Game game(front);
     front.attach(game.runtime());
     windows.attach(game.runtime());
+    windows.setDesktopCloseForm(game.formIndex("info"));  // closing the desktop asks to quit
     std::unique_ptr<Transcript> trace;
     if (opts.trace) {
         trace = std::make_unique<Transcript>(game.runtime(), std::cerr, game.lineId(),

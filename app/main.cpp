@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
     }
     const Options& opts = std::get<Options>(parsed);
     switch (opts.mode) {
-    case Options::Mode::Help: std::cout << drommelby::usage(); return 0;
-    case Options::Mode::Version: std::cout << drommelby::versionText(); return 0;
-    case Options::Mode::Script: return drommelby::runScriptFile(opts.script, std::cin, std::cout, std::cerr);
-    case Options::Mode::Play: break;
+        case Options::Mode::Help: std::cout << drommelby::usage(); return 0;
+        case Options::Mode::Version: std::cout << drommelby::versionText(); return 0;
+        case Options::Mode::Script: return drommelby::runScriptFile(opts.script, std::cin, std::cout, std::cerr);
+        case Options::Mode::Play: break;
     }
 #ifdef DROMMELBY_NO_GUI
     std::cerr << "drommelby: this build has no windows; use --script\n";

@@ -84,8 +84,10 @@ int main(int argc, char** argv) {
     long settle = 0, idle = 0;
     int click = 0, cx = 0, cy = 0, i = 1;
     for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
-        if (!strcmp(argv[i], "--settle") && i + 1 < argc) settle = atol(argv[++i]);
-        else if (!strcmp(argv[i], "--idle") && i + 1 < argc) idle = atol(argv[++i]);
+        if (!strcmp(argv[i], "--settle") && i + 1 < argc)
+            settle = atol(argv[++i]);
+        else if (!strcmp(argv[i], "--idle") && i + 1 < argc)
+            idle = atol(argv[++i]);
         else if (!strcmp(argv[i], "--click") && i + 2 < argc) {
             click = 1;
             cx = atoi(argv[++i]);

@@ -41,7 +41,9 @@ const char* const kWebAddress = "https://drommelby.example.org/";
 
 Game::Game(Front& front) : rt_(front) {
     for (FormDef (*make)(Game&) :
-         {titleForm, infoForm, invenForm, diedForm, quitForm, form1Form, inboxForm, form2Form, envelForm, letterForm, form4Form, form5Form, form6Form, drawerForm, indrawerForm, form7Form, form8Form, form9Form, form10Form, drawer2Form, form3Form, inrockForm, form11Form})
+         {titleForm, infoForm,   invenForm,  diedForm,    quitForm,  form1Form,  inboxForm,    form2Form,
+          envelForm, letterForm, form4Form,  form5Form,   form6Form, drawerForm, indrawerForm, form7Form,
+          form8Form, form9Form,  form10Form, drawer2Form, form3Form, inrockForm, form11Form})
         rt_.define(make(*this));
     lineId_ = rt_.find("info", "Label1");
     if (!lineId_.valid()) throw std::logic_error("the information line is missing");

@@ -22,8 +22,8 @@ struct GameState {
     std::string missing;           // what the office envelope lacks, built and emptied in one click
     std::int16_t mailbox = 0;      // 0 nothing posted, 1 letter in the mailbox, 2 collected
     std::int16_t gottwig = 0;
-    std::int16_t mailsent = 0;     // the mail carrier took the letter
-    std::int16_t dynamitein = 0;   // the dynamite sits in the hole of the wooden door
+    std::int16_t mailsent = 0;    // the mail carrier took the letter
+    std::int16_t dynamitein = 0;  // the dynamite sits in the hole of the wooden door
     std::int16_t gottrowel = 0;
 
     // The integer fields in declaration order, with `missing` at its place.

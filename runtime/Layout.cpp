@@ -7,13 +7,13 @@ namespace drommelby {
 
 const char* kindName(Kind kind) {
     switch (kind) {
-    case Kind::Picture: return "picture box";
-    case Kind::Button: return "command button";
-    case Kind::Label: return "label";
-    case Kind::Option: return "option button";
-    case Kind::Timer: return "timer";
-    case Kind::Menu: return "menu";
-    case Kind::MenuItem: return "menu item";
+        case Kind::Picture: return "picture box";
+        case Kind::Button: return "command button";
+        case Kind::Label: return "label";
+        case Kind::Option: return "option button";
+        case Kind::Timer: return "timer";
+        case Kind::Menu: return "menu";
+        case Kind::MenuItem: return "menu item";
     }
     return "control";
 }
@@ -86,13 +86,11 @@ ControlBuilder FormDef::add(ControlDef def, const std::string& parent) {
     return ControlBuilder(*this, static_cast<int>(controls.size()) - 1);
 }
 
-ControlBuilder FormDef::button(const std::string& control, const std::string& caption_, int l, int t, int w,
-                               int h) {
+ControlBuilder FormDef::button(const std::string& control, const std::string& caption_, int l, int t, int w, int h) {
     return add(row(control, Kind::Button, l, t, w, h, caption_), "");
 }
 
-ControlBuilder FormDef::label(const std::string& control, const std::string& caption_, int l, int t, int w,
-                              int h) {
+ControlBuilder FormDef::label(const std::string& control, const std::string& caption_, int l, int t, int w, int h) {
     return add(row(control, Kind::Label, l, t, w, h, caption_), "");
 }
 

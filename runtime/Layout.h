@@ -27,7 +27,7 @@ using Handler = std::function<void()>;
 struct ControlDef {
     std::string name;
     Kind kind = Kind::Picture;
-    int parent = -1;  // index of the container in the same form; -1: the form itself
+    int parent = -1;                               // index of the container in the same form; -1: the form itself
     int left = 0, top = 0, width = 0, height = 0;  // twips, relative to the container
     std::string caption;
     bool visible = true;
@@ -67,20 +67,22 @@ public:
 
     std::string name;
     std::string caption;
-    int left, top, width, height;  // screen position and client size, twips
+    int left, top, width, height;     // screen position and client size, twips
     std::optional<AssetSpec> bitmap;  // background
-    std::string icon;  // "info" for the Information window's own icon; empty: the program's
+    std::string icon;                 // "info" for the Information window's own icon; empty: the program's
     // What the close box of the window's frame does: click this control
     // (a Close, Quit or Cancel button, or a menu item); empty: hide the window.
     std::string closeControl;
+    // A dialog stays a real window of its own where the others live inside one desktop window.
+    bool dialog = false;
     std::vector<ControlDef> controls;
     Handler load;
 
     // Layout rows, in z-order. `parent` names the container ("" for the form).
     ControlBuilder button(const std::string& control, const std::string& caption, int l, int t, int w, int h);
     ControlBuilder label(const std::string& control, const std::string& caption, int l, int t, int w, int h);
-    ControlBuilder option(const std::string& control, const std::string& parent, const std::string& caption,
-                          int l, int t, int w, int h);
+    ControlBuilder option(const std::string& control, const std::string& parent, const std::string& caption, int l,
+                          int t, int w, int h);
     // A picture box showing the bitmap "<form>.<control>" of the given pixel size and depth.
     ControlBuilder picture(const std::string& control, const std::string& parent, int l, int t, int w, int h,
                            int bitmapWidth, int bitmapHeight, int bitsPerPixel);

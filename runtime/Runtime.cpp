@@ -337,7 +337,8 @@ std::optional<Point> Runtime::reachablePoint(ControlId id) const {
 
 // --- Events ---------------------------------------------------------------------
 
-template <class F> void Runtime::runEvent(F&& body) {
+template <class F>
+void Runtime::runEvent(F&& body) {
     ++depth_;
     try {
         body();
@@ -453,8 +454,10 @@ void Runtime::deliverDueTicks() {
         ControlState& s = state(next.form).controls[static_cast<std::size_t>(next.control)];
         const ControlDef& d = control(next);
         // Ticks missed while the program was busy merge into this one.
-        if (d.interval <= 0) s.due = -1;
-        else while (s.due <= now) s.due += std::int64_t{d.interval} * 1000;
+        if (d.interval <= 0)
+            s.due = -1;
+        else
+            while (s.due <= now) s.due += std::int64_t{d.interval} * 1000;
         runEvent([&] {
             notify([&](Observer& o) { o.tick(next); });
             if (d.tick) d.tick();

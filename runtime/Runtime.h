@@ -77,10 +77,10 @@ public:
 
     // --- Geometry, in pixels relative to the form's client area ----------
     Rect clientRect(int form) const;
-    Rect rectOf(ControlId id) const;  // unclipped
-    Rect clipOf(ControlId id) const;  // clipped by every container and the client area
-    bool onScreen(ControlId id) const;  // form visible, control and its containers visible
-    ControlId hitTest(int form, Point p) const;  // invalid id: the form itself (or outside)
+    Rect rectOf(ControlId id) const;                          // unclipped
+    Rect clipOf(ControlId id) const;                          // clipped by every container and the client area
+    bool onScreen(ControlId id) const;                        // form visible, control and its containers visible
+    ControlId hitTest(int form, Point p) const;               // invalid id: the form itself (or outside)
     std::optional<Point> reachablePoint(ControlId id) const;  // a point where it is topmost
 
     // --- Events --------------------------------------------------------------
@@ -116,7 +116,8 @@ private:
     void checkId(ControlId id) const;
     bool canClick(ControlId id) const;
     bool clickable(int form, int index, bool needEnabled) const;
-    template <class F> void runEvent(F&& body);
+    template <class F>
+    void runEvent(F&& body);
     void deliverDueTicks();
     void scheduleWake();
     void toFront(int form);
@@ -125,7 +126,8 @@ private:
     void presentIfMoved(ControlId id, int oldLeft);
     ControlId hitIn(int form, int parent, Point origin, const Rect& clip, Point p) const;
 
-    template <class Fn> void notify(Fn&& fn) {
+    template <class Fn>
+    void notify(Fn&& fn) {
         for (Observer* o : observers_) fn(*o);
     }
 

@@ -10,10 +10,10 @@ std::string quoteText(std::string_view text) {
     s += '"';
     for (char c : text) {
         switch (c) {
-        case '\\': s += "\\\\"; break;
-        case '"': s += "\\\""; break;
-        case '\n': s += "\\n"; break;
-        default: s += c;
+            case '\\': s += "\\\\"; break;
+            case '"': s += "\\\""; break;
+            case '\n': s += "\\n"; break;
+            default: s += c;
         }
     }
     s += '"';

@@ -53,8 +53,9 @@ FormDef form11Form(Game& g) {
     f.onClick("Command2", [&g] {
         if (g.state.mailsent == 1) {
             const std::string won =
-                std::string("You jump into the escape car and drive away, satisfied that you have avenged your "
-                            "friend's death and helped to stop plans to bomb the United Nations.") +
+                std::string(
+                    "You jump into the escape car and drive away, satisfied that you have avenged your "
+                    "friend's death and helped to stop plans to bomb the United Nations.") +
                 "\n" + "\n" +
                 "Thank you very much for playing Drommelby II.  I hope you have enjoyed this game.  If you haven't "
                 "heard of the first Drommelby, you can get it and my other games at:" +

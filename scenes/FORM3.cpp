@@ -29,8 +29,7 @@ FormDef form3Form(Game& g) {
         if (g.line() == "Look") g.setLine("It is a large stone.");
         if (g.line() == "Hand") g.setLine("You try to pick it up but can't because it is too heavy.");
         if (g.line() == "Jack" && !hole.visible())
-            g.setLine(
-                "You try to put the jack under the rock, but you can't lift the rock enough to wedge it under.");
+            g.setLine("You try to put the jack under the rock, but you can't lift the rock enough to wedge it under.");
         if (g.line() == "Trowel" && !raised.visible()) {
             hole.show();
             g.setLine("You dig a small hole under the rock.");

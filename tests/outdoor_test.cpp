@@ -95,8 +95,8 @@ TEST_F(OutdoorTest, PicturesAnswerOnlyTheirVerbsAndOnlyOnce) {
         {"click info.Command1", "Form1.Picture1", "line \"You are looking at a small house.\"\n"},
         {"click info.Command1", "Form1.Picture2", "line \"It is a mailbox.\"\n"},
         {"click info.Command6", "Form1.Picture1", ""},
-        {"click inven.Command1\nclick inven.Label1", "Form1.Picture2", ""},  // "Envelope": nobody answers
-        {"click inven.Command1", "Form1.Picture2", ""},                     // "Choose"
+        {"click inven.Command1\nclick inven.Label1", "Form1.Picture2", ""},   // "Envelope": nobody answers
+        {"click inven.Command1", "Form1.Picture2", ""},                       // "Choose"
         {"click info.Command1\nclick Form1.Picture1", "Form1.Picture2", ""},  // a message
     };
     for (const Case& c : cases) {
@@ -164,11 +164,12 @@ TEST_F(OutdoorTest, TheMailCarrierWalksToTheMailboxAndTakesTheLetter) {
         std::vector<int> lefts;
         std::vector<std::string> events;
         void propertyChanged(ControlId id, Property p) override {
-            if (id == man && p == Property::Left) lefts.push_back(rt->peek(id)->left);
+            if (id == man && p == Property::Left)
+                lefts.push_back(rt->peek(id)->left);
             else if (p == Property::Visible || p == Property::Enabled)
-                events.push_back(rt->nameOf(id) + (p == Property::Visible ? " visible=" : " enabled=") +
-                                 ((p == Property::Visible ? rt->peek(id)->visible : rt->peek(id)->enabled) ? "1"
-                                                                                                           : "0"));
+                events.push_back(
+                    rt->nameOf(id) + (p == Property::Visible ? " visible=" : " enabled=") +
+                    ((p == Property::Visible ? rt->peek(id)->visible : rt->peek(id)->enabled) ? "1" : "0"));
         }
     } watch;
     watch.rt = &h.rt();
@@ -180,12 +181,11 @@ TEST_F(OutdoorTest, TheMailCarrierWalksToTheMailboxAndTakesTheLetter) {
     h.rt().removeObserver(watch);
     ASSERT_EQ(watch.lefts.size(), 4800u);
     for (int i = 0; i < 4800; ++i) ASSERT_EQ(watch.lefts[static_cast<std::size_t>(i)], i + 1);
-    EXPECT_EQ(watch.events,
-              (std::vector<std::string>{"info.Command1 enabled=0", "info.Command6 enabled=0", "info.Command7 enabled=0",
-                                        "Form2.Command3 enabled=0", "Form2.mailman visible=1", "info.Command1 enabled=1",
-                                        "info.Command6 enabled=1", "info.Command7 enabled=1", "Form2.Picture4 visible=0",
-                                        "Form2.Picture5 visible=1", "Form2.mailman visible=0",
-                                        "Form2.Command3 enabled=1"}));
+    EXPECT_EQ(watch.events, (std::vector<std::string>{
+                                "info.Command1 enabled=0", "info.Command6 enabled=0", "info.Command7 enabled=0",
+                                "Form2.Command3 enabled=0", "Form2.mailman visible=1", "info.Command1 enabled=1",
+                                "info.Command6 enabled=1", "info.Command7 enabled=1", "Form2.Picture4 visible=0",
+                                "Form2.Picture5 visible=1", "Form2.mailman visible=0", "Form2.Command3 enabled=1"}));
     EXPECT_EQ(h.game.state.mailbox, 2);
     EXPECT_EQ(h.game.state.mailsent, 1);
     // Back later: the flag is down at once and no carrier.
@@ -246,7 +246,8 @@ TEST_F(OutdoorTest, TheFrontDoorAnswersOneVerbPerClick) {
     h.run("click info.Command6");
     EXPECT_EQ(h.effects("click Form4.Picture2"), "line \"You wiggle the doornob, but it is locked.\"\n");
     choose("Label2");
-    EXPECT_EQ(h.effects("click Form4.Picture2"), "line \"You use the twig to pick the lock.\"\nhide Form4\nshow Form5\n");
+    EXPECT_EQ(h.effects("click Form4.Picture2"),
+              "line \"You use the twig to pick the lock.\"\nhide Form4\nshow Form5\n");
     h.run("click Form5.Command4\nclick info.Command1");
     EXPECT_EQ(h.effects("click Form4.Picture1"), "line \"It is the front of the house.\"\n");
     for (const char* c : {"Command2", "Command3", "Command5"})

@@ -173,7 +173,8 @@ struct Touch : Cmd {
         Model next = m;
         apply(next);
         const ControlId id{f, c};
-        if (what == 0) RC_ASSERT(s.rt.visible(id) == next.forms[static_cast<std::size_t>(f)].shown[static_cast<std::size_t>(c)]);
+        if (what == 0)
+            RC_ASSERT(s.rt.visible(id) == next.forms[static_cast<std::size_t>(f)].shown[static_cast<std::size_t>(c)]);
         if (what == 1) s.rt.setVisible(id, v);
         if (what == 2) {
             s.rt.setLeft(id, left);

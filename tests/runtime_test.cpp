@@ -34,7 +34,7 @@ protected:
         main.button("Go", "&Go", 2400, 1200, 600, 300);
         main.picture("Back", "", 0, 0, 3000, 1200, 200, 80, 8);
         main.picture("Inner", "Back", 150, 150, 900, 600, 60, 40, 8);
-        main.box("Deep", "Inner", 300, 300, 1500, 1500);  // mostly clipped by Inner
+        main.box("Deep", "Inner", 300, 300, 1500, 1500);               // mostly clipped by Inner
         main.picture("Under", "Back", 150, 150, 300, 300, 20, 20, 8);  // below Inner everywhere
         main.option("OptA", "Back", "A", 1500, 150, 600, 255).selected();
         main.option("OptB", "Back", "B", 1500, 450, 600, 255);
@@ -171,9 +171,10 @@ TEST_F(RuntimeTest, HitTestFindsTheTopmostVisibleControlClippedByItsContainers) 
     };
     // Back (0,0 200x80); Inner (10,10 60x40) over Under (10,10 20x20); Deep at (30,30) in Inner, clipped to 40x20.
     const std::vector<Case> cases = {
-        {{5, 5}, "main.Back"},    {{12, 12}, "main.Inner"}, {{35, 35}, "main.Deep"},   {{69, 49}, "main.Deep"},
-        {{75, 35}, "main.Back"},  {{35, 55}, "main.Back"},  {{165, 5}, "main.Back"},   {{105, 12}, "main.OptA"},
-        {{165, 85}, "main.Go"},   {{5, 90}, ""},            {{200, 5}, ""},            {{-1, 5}, ""},
+        {{5, 5}, "main.Back"},   {{12, 12}, "main.Inner"}, {{35, 35}, "main.Deep"},
+        {{69, 49}, "main.Deep"}, {{75, 35}, "main.Back"},  {{35, 55}, "main.Back"},
+        {{165, 5}, "main.Back"}, {{105, 12}, "main.OptA"}, {{165, 85}, "main.Go"},
+        {{5, 90}, ""},           {{200, 5}, ""},           {{-1, 5}, ""},
     };
     for (const Case& c : cases) {
         const ControlId hit = rt.hitTest(m, c.p);
@@ -232,8 +233,9 @@ TEST_F(RuntimeTest, TimerTicksIntervalAfterEnablingAndReEnablingLeavesTheCountdo
     rt.setEnabled(fuse, false);
     front.advance(rt, 100000);
     EXPECT_TRUE(takeLog().empty());
-    EXPECT_EQ(takeTranscript(), "load main\nshow main\ntimer main.Fuse on\ntimer main.Fuse on\ntick main.Fuse\n"
-                                "tick main.Fuse\ntimer main.Fuse off\n");
+    EXPECT_EQ(takeTranscript(),
+              "load main\nshow main\ntimer main.Fuse on\ntimer main.Fuse on\ntick main.Fuse\n"
+              "tick main.Fuse\ntimer main.Fuse off\n");
 }
 
 TEST_F(RuntimeTest, ATickThatFallsDueDuringAHandlerIsDeliveredAfterIt) {
@@ -319,8 +321,8 @@ TEST_F(RuntimeTest, KeysGoToTheActiveWindowOnly) {
         EXPECT_EQ(got.empty() ? "" : got.back(), std::string(c.expect)) << c.key;
     }
     rt.activate(f("main"));
-    const std::vector<Case> withMainActive = {{"Ctrl+Q", "click exit"}, {"Alt+G", "click Go"}, {"Alt+O", ""},
-                                              {"F1", ""}};
+    const std::vector<Case> withMainActive = {
+        {"Ctrl+Q", "click exit"}, {"Alt+G", "click Go"}, {"Alt+O", ""}, {"F1", ""}};
     for (const Case& c : withMainActive) {
         EXPECT_EQ(rt.key(*parseKey(c.key)), *c.expect != 0) << c.key;
         const auto got = takeLog();
@@ -363,7 +365,7 @@ TEST_F(RuntimeTest, FrameCloseClicksTheFormsCloseControlOrHides) {
 
 TEST(KeysTest, ParsesKeyNames) {
     const std::vector<std::pair<const char*, const char*>> good = {
-        {"Ctrl+Q", "Ctrl+Q"}, {"ctrl+q", "Ctrl+Q"}, {"F1", "F1"},          {"Alt+s", "Alt+S"},
+        {"Ctrl+Q", "Ctrl+Q"}, {"ctrl+q", "Ctrl+Q"},       {"F1", "F1"},   {"Alt+s", "Alt+S"},
         {"enter", "Enter"},   {"Shift+Tab", "Shift+Tab"}, {"F12", "F12"}, {"Alt+Ctrl+X", "Ctrl+Alt+X"}};
     for (const auto& [in, canon] : good) {
         auto k = parseKey(in);

@@ -26,14 +26,17 @@ TEST(ScriptTest, StoryThenStartThenState) {
     const ScriptRun r = runScriptText("click title.Command2\nclick title.Command1\nprint state\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "load title\nshow title\n"
-                     "> click title.Command2\n"
-                     "msgbox 64 \"Story\" " + quoteText(text::kStory) + "\n"
-                     "> click title.Command1\n"
-                     "load info\nshow info\nload Form1\nshow Form1\nunload title\n"
-                     "> print state\n"
-                     "= state elevator=1 gotenvelope=0 gotpen=0 gotpaper=0 gotstamp=0 paperin=0 addressed=0 "
-                     "stamped=0 letterready=0 missing=\"\" mailbox=0 gottwig=0 mailsent=0 dynamitein=0 gottrowel=0\n");
+    EXPECT_EQ(r.out,
+              "load title\nshow title\n"
+              "> click title.Command2\n"
+              "msgbox 64 \"Story\" " +
+                  quoteText(text::kStory) +
+                  "\n"
+                  "> click title.Command1\n"
+                  "load info\nshow info\nload Form1\nshow Form1\nunload title\n"
+                  "> print state\n"
+                  "= state elevator=1 gotenvelope=0 gotpen=0 gotpaper=0 gotstamp=0 paperin=0 addressed=0 "
+                  "stamped=0 letterready=0 missing=\"\" mailbox=0 gottwig=0 mailsent=0 dynamitein=0 gottrowel=0\n");
 }
 
 TEST(ScriptTest, CommentsBlankLinesAndSpacingAreForgiven) {
@@ -44,24 +47,27 @@ TEST(ScriptTest, CommentsBlankLinesAndSpacingAreForgiven) {
 
 TEST(ScriptTest, PrintNeverLoadsAnything) {
     const ScriptRun r = runScriptText("print info\nprint info.Label1\nprint title.Command1\nprint windows\n");
-    EXPECT_EQ(r.out, "load title\nshow title\n"
-                     "> print info\n= info unloaded\n"
-                     "> print info.Label1\n= info.Label1 unloaded\n"
-                     "> print title.Command1\n= title.Command1 visible=1 enabled=1 left=3480 top=840 width=2775 "
-                     "height=495 caption=\"&Start\"\n"
-                     "> print windows\n= windows title\n");
+    EXPECT_EQ(r.out,
+              "load title\nshow title\n"
+              "> print info\n= info unloaded\n"
+              "> print info.Label1\n= info.Label1 unloaded\n"
+              "> print title.Command1\n= title.Command1 visible=1 enabled=1 left=3480 top=840 width=2775 "
+              "height=495 caption=\"&Start\"\n"
+              "> print windows\n= windows title\n");
 }
 
 TEST(ScriptTest, AnUnreachableClickIsIgnoredAndLoadsNothing) {
-    const ScriptRun r = runScriptText("click info.Label1\nprint info\nclick title 300 70\nclick title 5 5\n"
-                                      "click Form1 300 244\n");
-    EXPECT_EQ(r.out, "load title\nshow title\n"
-                     "> click info.Label1\nignored click info.Label1\n"
-                     "> print info\n= info unloaded\n"
-                     "> click title 300 70\nhit title.Command1\nload info\nshow info\nload Form1\nshow Form1\n"
-                     "unload title\n"
-                     "> click title 5 5\nignored click title 5 5\n"
-                     "> click Form1 300 244\nhit Form1\n");
+    const ScriptRun r = runScriptText(
+        "click info.Label1\nprint info\nclick title 300 70\nclick title 5 5\n"
+        "click Form1 300 244\n");
+    EXPECT_EQ(r.out,
+              "load title\nshow title\n"
+              "> click info.Label1\nignored click info.Label1\n"
+              "> print info\n= info unloaded\n"
+              "> click title 300 70\nhit title.Command1\nload info\nshow info\nload Form1\nshow Form1\n"
+              "unload title\n"
+              "> click title 5 5\nignored click title 5 5\n"
+              "> click Form1 300 244\nhit Form1\n");
 }
 
 TEST(ScriptTest, MalformedScriptsAreRefusedBeforeAnythingRuns) {
@@ -79,8 +85,9 @@ TEST(ScriptTest, MalformedScriptsAreRefusedBeforeAnythingRuns) {
         {"click title x 3\n", "<stdin>:1: click position must be two whole numbers, got 'x' '3'"},
         {"\n\nwait -5\n", "<stdin>:3: wait must not be negative, got '-5'"},
         {"wait soon\n", "<stdin>:1: wait needs milliseconds as a whole number, got 'soon'"},
-        {"wait 99999999999999999999\n", "<stdin>:1: wait needs milliseconds as a whole number, got "
-                                        "'99999999999999999999'"},
+        {"wait 99999999999999999999\n",
+         "<stdin>:1: wait needs milliseconds as a whole number, got "
+         "'99999999999999999999'"},
         {"wait\n", "<stdin>:1: 'wait' needs 1 argument"},
         {"wait 1 2\n", "<stdin>:1: too many arguments for 'wait'"},
         {"key Hyper+Q\n", "<stdin>:1: unknown key 'Hyper+Q'"},
@@ -123,8 +130,9 @@ TEST(CommandLineTest, OptionsAndRefusals) {
         {{"--scale", "2.5"}, "option '--scale' needs a whole number from 1 to 8, got '2.5'"},
         {{"--scale"}, "option '--scale' needs a whole number from 1 to 8"},
         {{"--trace=yes"}, "option '--trace' takes no value"},
-        {{"--script", "-", "--trace"}, "option '--script' plays without windows; it cannot be combined with window "
-                                       "options"},
+        {{"--script", "-", "--trace"},
+         "option '--script' plays without windows; it cannot be combined with window "
+         "options"},
         {{"--script", "a", "--script", "b"}, "option '--script' given twice"},
         {{"game.txt"}, "unexpected argument 'game.txt'"},
     };

@@ -135,7 +135,8 @@ TEST_F(ShellTest, EachContributionWritesItsMessage) {
     EXPECT_EQ(h.effects("click inven.Label9"), "line \"You put the paper in the envelope and seal it.\"\n");
     for (int i = 0; i < 2; ++i) {
         choose("Label10");
-        EXPECT_EQ(h.effects("click inven.Label9"), "line \"You write the address of the president on the envelope.\"\n");
+        EXPECT_EQ(h.effects("click inven.Label9"),
+                  "line \"You write the address of the president on the envelope.\"\n");
     }
     EXPECT_EQ(h.game.state.letterready, 0);
     choose("Label11");
@@ -151,10 +152,11 @@ TEST_F(ShellTest, TheFuseTicksOnceAfterNineSeconds) {
     choose("Label7");
     h.run("click inven.Label4");
     EXPECT_EQ(h.effects("wait 8999"), "");
-    EXPECT_EQ(h.effects("wait 1"), "tick info.Timer1\n"
-                                    "line \"The dynamite blows up in your hand!  (Stupid)\"\n"
-                                    "timer info.Timer1 off\n"
-                                    "load died\nshow died\n");
+    EXPECT_EQ(h.effects("wait 1"),
+              "tick info.Timer1\n"
+              "line \"The dynamite blows up in your hand!  (Stupid)\"\n"
+              "timer info.Timer1 off\n"
+              "load died\nshow died\n");
     EXPECT_TRUE(carried("Label4")) << "the dynamite is still carried";
     EXPECT_EQ(h.effects("wait 60000"), "") << "one tick per lighting";
 }
@@ -162,10 +164,11 @@ TEST_F(ShellTest, TheFuseTicksOnceAfterNineSeconds) {
 TEST_F(ShellTest, TheTickBlowsTheDoorWhenTheDynamiteIsInIt) {
     h.game.state.dynamitein = 1;
     h.rt().setEnabled(h.rt().find("info.Timer1"), true);
-    EXPECT_EQ(h.effects("wait 9000"), "tick info.Timer1\n"
-                                      "load Form11\n"
-                                      "line \"The door blows up!\"\n"
-                                      "timer info.Timer1 off\n");
+    EXPECT_EQ(h.effects("wait 9000"),
+              "tick info.Timer1\n"
+              "load Form11\n"
+              "line \"The door blows up!\"\n"
+              "timer info.Timer1 off\n");
     EXPECT_TRUE(h.rt().peek(h.rt().find("Form11.Picture4"))->visible);
     EXPECT_TRUE(h.rt().peek(h.rt().find("Form11.Command2"))->enabled);
     EXPECT_FALSE(h.shown("Form11")) << "the change waits for the player's return";

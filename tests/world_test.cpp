@@ -15,9 +15,12 @@ protected:
     bool carried(const char* label) { return h.visible(std::string("inven.") + label); }
     // Selects an action: "Look", "Hand", or an item verb by its label.
     void act(const std::string& what) {
-        if (what == "Look") h.run("click info.Command1");
-        else if (what == "Hand") h.run("click info.Command6");
-        else choose(what.c_str());
+        if (what == "Look")
+            h.run("click info.Command1");
+        else if (what == "Hand")
+            h.run("click info.Command6");
+        else
+            choose(what.c_str());
     }
 
     Harness h;
@@ -347,14 +350,16 @@ TEST_F(WorldTest, TheEndingIsChosenWhenNorthIsPressed) {
         g.game.state.mailsent = static_cast<std::int16_t>(sent);  // e.g. collected after the explosion
         const std::string t = g.effects("click Form11.Command2");
         if (sent) {
-            EXPECT_EQ(t, "msgbox 48 \"You won!\" \"You jump into the escape car and drive away, satisfied that you "
-                         "have avenged your friend's death and helped to stop plans to bomb the United "
-                         "Nations.\\n\\nThank you very much for playing Drommelby II.  I hope you have enjoyed this "
-                         "game.  If you haven't heard of the first Drommelby, you can get it and my other games at:\\n" +
-                             std::string(text::kWebAddress) + "\"\nterminate\n");
+            EXPECT_EQ(t,
+                      "msgbox 48 \"You won!\" \"You jump into the escape car and drive away, satisfied that you "
+                      "have avenged your friend's death and helped to stop plans to bomb the United "
+                      "Nations.\\n\\nThank you very much for playing Drommelby II.  I hope you have enjoyed this "
+                      "game.  If you haven't heard of the first Drommelby, you can get it and my other games at:\\n" +
+                          std::string(text::kWebAddress) + "\"\nterminate\n");
         } else {
-            EXPECT_EQ(t, "msgbox 48 \"Um, bye...\" \"You jump in the car and drive away.  But you didn't finish the "
-                         "game!  Oh well.\"\nterminate\n");
+            EXPECT_EQ(t,
+                      "msgbox 48 \"Um, bye...\" \"You jump in the car and drive away.  But you didn't finish the "
+                      "game!  Oh well.\"\nterminate\n");
         }
         EXPECT_TRUE(g.rt().terminated());
     }

@@ -33,18 +33,19 @@ int main() {
     for (int f = 0; f < rt.formCount(); ++f) {
         const FormDef& d = rt.form(f);
         const Rect cr = rt.clientRect(f);
-        std::cout << (f ? ",\n" : "") << "  {\"name\": " << quoteText(d.name) << ", \"caption\": " << quoteText(d.caption)
-                  << ", \"width\": " << cr.w << ", \"height\": " << cr.h << ", \"bitmap\": " << bitmapJson(d.bitmap)
-                  << ", \"controls\": [";
+        std::cout << (f ? ",\n" : "") << "  {\"name\": " << quoteText(d.name)
+                  << ", \"caption\": " << quoteText(d.caption) << ", \"width\": " << cr.w << ", \"height\": " << cr.h
+                  << ", \"bitmap\": " << bitmapJson(d.bitmap) << ", \"controls\": [";
         for (std::size_t i = 0; i < d.controls.size(); ++i) {
             const ControlDef& c = d.controls[i];
             const Rect r = rt.rectOf({f, static_cast<int>(i)});
-            std::cout << (i ? "," : "") << "\n    {\"name\": " << quoteText(c.name) << ", \"kind\": "
-                      << quoteText(kindName(c.kind)) << ", \"parent\": "
+            std::cout << (i ? "," : "") << "\n    {\"name\": " << quoteText(c.name)
+                      << ", \"kind\": " << quoteText(kindName(c.kind)) << ", \"parent\": "
                       << (c.parent >= 0 ? quoteText(d.controls[static_cast<std::size_t>(c.parent)].name) : "null")
                       << ", \"x\": " << r.x << ", \"y\": " << r.y << ", \"w\": " << r.w << ", \"h\": " << r.h
-                      << ", \"visible\": " << (c.visible ? "true" : "false") << ", \"back\": " << quoteText(color(c.backColor))
-                      << ", \"caption\": " << quoteText(c.caption) << ", \"bitmap\": " << bitmapJson(c.bitmap) << "}";
+                      << ", \"visible\": " << (c.visible ? "true" : "false")
+                      << ", \"back\": " << quoteText(color(c.backColor)) << ", \"caption\": " << quoteText(c.caption)
+                      << ", \"bitmap\": " << bitmapJson(c.bitmap) << "}";
         }
         std::cout << "]}";
     }

@@ -29,11 +29,16 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         try {
-            if (a == "--seeds") seeds = std::stol(value());
-            else if (a == "--events") events = std::stol(value());
-            else if (a == "--first-seed") first = std::stoull(value());
-            else if (a == "--guide") guidePaths.push_back(value());
-            else if (a == "--out") outDir = value();
+            if (a == "--seeds")
+                seeds = std::stol(value());
+            else if (a == "--events")
+                events = std::stol(value());
+            else if (a == "--first-seed")
+                first = std::stoull(value());
+            else if (a == "--guide")
+                guidePaths.push_back(value());
+            else if (a == "--out")
+                outDir = value();
             else {
                 std::cerr << "monkey: unknown option '" << a << "'\n";
                 return 2;
@@ -74,9 +79,8 @@ int main(int argc, char** argv) {
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "monkey: " << total.events << " events over " << seeds << " seeds (" << first << ".."
-              << first + static_cast<unsigned long long>(seeds) - 1 << "), " << total.games << " games, "
-              << total.walks << " walks of the mail carrier, " << total.doors << " doors blown, " << total.deaths
-              << " deaths, " << total.wins << " wins, " << total.endings << " unfinished endings; no violation ("
-              << secs << " s)\n";
+              << first + static_cast<unsigned long long>(seeds) - 1 << "), " << total.games << " games, " << total.walks
+              << " walks of the mail carrier, " << total.doors << " doors blown, " << total.deaths << " deaths, "
+              << total.wins << " wins, " << total.endings << " unfinished endings; no violation (" << secs << " s)\n";
     return 0;
 }

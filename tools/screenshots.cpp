@@ -68,9 +68,9 @@ QImage framed(const QImage& client, const QString& caption, bool active) {
 
 class Shooter {
 public:
-    explicit Shooter(const QString& dir) : dir_(dir) {
+    explicit Shooter(const QString& dir, qt::QtWindows::Mode mode = qt::QtWindows::Mode::Separate) : dir_(dir) {
         game_ = std::make_unique<Game>(front_);
-        windows_ = std::make_unique<qt::QtWindows>();
+        windows_ = std::make_unique<qt::QtWindows>(mode);
         windows_->attach(game_->runtime());
         game_->start();
     }
@@ -123,6 +123,13 @@ public:
         return out;
     }
 
+    // The desktop window of the desktop mode, as it is.
+    QImage desktopWindow() {
+        QWidget* d = windows_->desktop();
+        QCoreApplication::processEvents();
+        return framed(d->grab().toImage(), d->windowTitle(), true);
+    }
+
     QImage messageBox(int style, const std::string& title, const std::string& text) {
         std::unique_ptr<QMessageBox> box(qt::makeMessageBox(style, title, text, nullptr));
         box->setWindowModality(Qt::NonModal);
@@ -142,8 +149,8 @@ private:
 
 // Everything a player carries by the end: every label of the inventory.
 void giveAll(Runtime& rt) {
-    for (const char* l : {"Label1", "Label2", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10",
-                          "Label11"})
+    for (const char* l :
+         {"Label1", "Label2", "Label4", "Label5", "Label6", "Label7", "Label8", "Label9", "Label10", "Label11"})
         rt.setVisible(rt.find("inven", l), true);
 }
 
@@ -168,6 +175,13 @@ int main(int argc, char** argv) {
         s.save(s.desktop({800, 600}), "desktop-start");
         s.shoot("Form1", "Form1");
     }
+    {  // The desktop mode, where windows cannot be placed.
+        Shooter s(dir, qt::QtWindows::Mode::Desktop);
+        s.play(
+            "click title.Command1\nclick info.Command7\nclick info.Command1\nclick Form1.Picture2\n"
+            "click Form1.Command8");
+        s.save(s.desktopWindow(), "desktop-mode");
+    }
     {  // The shell windows.
         Shooter s(dir);
         s.play("click title.Command1\nclick info.Command7");
@@ -187,8 +201,9 @@ int main(int argc, char** argv) {
         Shooter s(dir);
         s.play("click title.Command1\nclick info.Command6\nclick Form1.Picture2");
         s.shoot("inbox", "inbox");
-        s.play("click inbox.Picture2\nclick inbox.Command1\nclick info.Command7\nclick inven.Command2\n"
-               "click inven.Label1");
+        s.play(
+            "click inbox.Picture2\nclick inbox.Command1\nclick info.Command7\nclick inven.Command2\n"
+            "click inven.Label1");
         s.shoot("envel", "envel");
         s.play("click info.Command6\nclick envel.Picture1");
         s.shoot("letter", "letter");

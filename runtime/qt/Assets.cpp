@@ -16,8 +16,8 @@ const QImage& asset(const std::string& name) {
 QIcon programIcon() { return windowIcon(""); }
 
 QIcon windowIcon(const std::string& name) {
-    const QString file = QStringLiteral(":/assets/%1.ico").arg(name.empty() ? QStringLiteral("drommelby")
-                                                                             : QString::fromStdString(name));
+    const QString file = QStringLiteral(":/assets/%1.ico")
+                             .arg(name.empty() ? QStringLiteral("drommelby") : QString::fromStdString(name));
     if (QFile::exists(file)) return QIcon(file);
     if (!name.empty()) return programIcon();
     return {};

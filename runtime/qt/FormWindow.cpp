@@ -87,15 +87,15 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
 
 // --- The window --------------------------------------------------------------------
 
-FormWindow::FormWindow(QtWindows& front, Runtime& rt, int form)
-    : QWidget(nullptr, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), front_(front), rt_(rt), form_(form) {
+FormWindow::FormWindow(QtWindows& front, Runtime& rt, int form, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), front_(front), rt_(rt), form_(form) {
     const FormDef& d = rt_.form(form_);
     setObjectName(qs(d.name));
     setWindowTitle(qs(d.caption));
     setWindowIcon(qt::windowIcon(d.icon));
     setAttribute(Qt::WA_DeleteOnClose, false);
     build();
-    move(toPixels(d.left), toPixels(d.top));
+    if (isWindow()) move(toPixels(d.left), toPixels(d.top));
 }
 
 void FormWindow::build() {
@@ -123,47 +123,47 @@ void FormWindow::build() {
         QWidget* parent = c.parent >= 0 ? widgets_[static_cast<std::size_t>(c.parent)] : client_;
         QWidget* w = nullptr;
         switch (c.kind) {
-        case Kind::Picture:
-            w = new PictureBox(sink, id, c.bitmap ? asset(c.bitmap->name) : QImage(), rgb(c.backColor), parent);
-            break;
-        case Kind::Button: {
-            auto* b = new QPushButton(qs(c.caption), parent);
-            b->setAutoDefault(false);
-            connect(b, &QPushButton::clicked, this, [this, id] { front_.userClick(id); });
-            w = b;
-            break;
-        }
-        case Kind::Label: w = new ClickLabel(sink, id, parent); break;
-        case Kind::Option: {
-            auto* o = new OptionButton(qs(c.caption), parent);
-            o->setAutoExclusive(false);
-            connect(o, &QAbstractButton::clicked, this, [this, id] { front_.userClick(id); });
-            w = o;
-            break;
-        }
-        case Kind::Menu: {
-            if (!menuBar_) {
-                menuBar_ = new QMenuBar(this);
-                menuBar_->setNativeMenuBar(false);
-                layout->setMenuBar(menuBar_);
+            case Kind::Picture:
+                w = new PictureBox(sink, id, c.bitmap ? asset(c.bitmap->name) : QImage(), rgb(c.backColor), parent);
+                break;
+            case Kind::Button: {
+                auto* b = new QPushButton(qs(c.caption), parent);
+                b->setAutoDefault(false);
+                connect(b, &QPushButton::clicked, this, [this, id] { front_.userClick(id); });
+                w = b;
+                break;
             }
-            menus_[i] = menuBar_->addMenu(qs(c.caption));
-            menus_[i]->setObjectName(qs(c.name));
-            break;
-        }
-        case Kind::MenuItem: {
-            QMenu* menu = menus_.at(static_cast<std::size_t>(c.parent));
-            QAction* a = menu->addAction(qs(c.caption));
-            a->setObjectName(qs(c.name));
-            if (!c.shortcut.empty()) {
-                a->setShortcut(QKeySequence(qs(c.shortcut)));
-                a->setShortcutContext(Qt::WindowShortcut);
+            case Kind::Label: w = new ClickLabel(sink, id, parent); break;
+            case Kind::Option: {
+                auto* o = new OptionButton(qs(c.caption), parent);
+                o->setAutoExclusive(false);
+                connect(o, &QAbstractButton::clicked, this, [this, id] { front_.userClick(id); });
+                w = o;
+                break;
             }
-            connect(a, &QAction::triggered, this, [this, id] { front_.userClick(id); });
-            actions_[i] = a;
-            break;
-        }
-        case Kind::Timer: break;
+            case Kind::Menu: {
+                if (!menuBar_) {
+                    menuBar_ = new QMenuBar(this);
+                    menuBar_->setNativeMenuBar(false);
+                    layout->setMenuBar(menuBar_);
+                }
+                menus_[i] = menuBar_->addMenu(qs(c.caption));
+                menus_[i]->setObjectName(qs(c.name));
+                break;
+            }
+            case Kind::MenuItem: {
+                QMenu* menu = menus_.at(static_cast<std::size_t>(c.parent));
+                QAction* a = menu->addAction(qs(c.caption));
+                a->setObjectName(qs(c.name));
+                if (!c.shortcut.empty()) {
+                    a->setShortcut(QKeySequence(qs(c.shortcut)));
+                    a->setShortcutContext(Qt::WindowShortcut);
+                }
+                connect(a, &QAction::triggered, this, [this, id] { front_.userClick(id); });
+                actions_[i] = a;
+                break;
+            }
+            case Kind::Timer: break;
         }
         if (!w) continue;
         w->setObjectName(qs(c.name));
@@ -207,27 +207,31 @@ void FormWindow::sync(ControlId id, Property what) {
     const ControlDef& c = rt_.control(id);
     QWidget* w = widgets_[i];
     switch (what) {
-    case Property::Visible:
-        if (w) w->setVisible(s->visible);
-        if (actions_[i]) actions_[i]->setVisible(s->visible);
-        if (menus_[i]) menus_[i]->menuAction()->setVisible(s->visible);
-        break;
-    case Property::Enabled:
-        if (w) w->setEnabled(s->enabled);
-        if (actions_[i]) actions_[i]->setEnabled(s->enabled);
-        if (menus_[i]) menus_[i]->setEnabled(s->enabled);
-        break;
-    case Property::Caption:
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(qs(s->caption));
-        else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(qs(s->caption));
-        else if (actions_[i]) actions_[i]->setText(qs(s->caption));
-        else if (menus_[i]) menus_[i]->setTitle(qs(s->caption));
-        break;
-    case Property::Left: place(id.control); break;
-    case Property::Value:
-        if (c.kind == Kind::Option) static_cast<QAbstractButton*>(w)->setChecked(s->value);
-        break;
-    case Property::TimerEnabled: break;
+        case Property::Visible:
+            if (w) w->setVisible(s->visible);
+            if (actions_[i]) actions_[i]->setVisible(s->visible);
+            if (menus_[i]) menus_[i]->menuAction()->setVisible(s->visible);
+            break;
+        case Property::Enabled:
+            if (w) w->setEnabled(s->enabled);
+            if (actions_[i]) actions_[i]->setEnabled(s->enabled);
+            if (menus_[i]) menus_[i]->setEnabled(s->enabled);
+            break;
+        case Property::Caption:
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                b->setText(qs(s->caption));
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(qs(s->caption));
+            else if (actions_[i])
+                actions_[i]->setText(qs(s->caption));
+            else if (menus_[i])
+                menus_[i]->setTitle(qs(s->caption));
+            break;
+        case Property::Left: place(id.control); break;
+        case Property::Value:
+            if (c.kind == Kind::Option) static_cast<QAbstractButton*>(w)->setChecked(s->value);
+            break;
+        case Property::TimerEnabled: break;
     }
 }
 
@@ -246,7 +250,7 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 
 void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) front_.windowActivated(form_);
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) front_.windowActivated(form_);
 }
 
 }  // namespace drommelby::qt

@@ -79,7 +79,9 @@ protected:
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
-    FormWindow(QtWindows& windows, Runtime& rt, int form);
+    // A top-level window; in the desktop mode a plain widget for a subwindow, or a dialog.
+    FormWindow(QtWindows& windows, Runtime& rt, int form, QWidget* parent = nullptr,
+               Qt::WindowFlags flags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
 
     int form() const { return form_; }
     QWidget* client() const { return client_; }

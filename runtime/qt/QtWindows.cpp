@@ -1,15 +1,62 @@
 #include "runtime/qt/QtWindows.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
 
 #include "runtime/Runtime.h"
+#include "runtime/qt/Assets.h"
 
 namespace drommelby::qt {
 
-QtWindows::QtWindows() {
+// One desktop-like window holding the game's windows as subwindows, each at its place.
+class DesktopWindow : public QWidget {
+public:
+    explicit DesktopWindow(QtWindows& windows) : windows_(windows) {
+        setObjectName(QStringLiteral("desktop"));
+        setWindowTitle(QStringLiteral("Drommelby II"));
+        setWindowIcon(programIcon());
+        area = new QMdiArea(this);
+        area->setBackground(QColor(0x00, 0x80, 0x80));
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(area);
+        resize(800, 600);  // a desktop of the early 1990s; every window fits on it
+    }
+    QMdiArea* area = nullptr;
+    bool closing = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (closing) return e->accept();
+        e->ignore();
+        windows_.desktopClosed();
+    }
+
+private:
+    QtWindows& windows_;
+};
+
+QtWindows::Mode QtWindows::platformMode() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Mode::Desktop : Mode::Separate;
+}
+
+QtWindows::QtWindows(Mode mode) : mode_(mode) {
     clock_.start();
     qApp->installEventFilter(this);
+    if (mode_ == Mode::Desktop) {
+        desktop_ = new DesktopWindow(*this);
+        connect(desktop_->area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+            for (std::size_t f = 0; f < subs_.size(); ++f)
+                if (sub && subs_[f] == sub) return windowActivated(static_cast<int>(f));
+        });
+    }
 }
 
 QtWindows::~QtWindows() {
@@ -17,11 +64,13 @@ QtWindows::~QtWindows() {
     if (qApp) qApp->removeEventFilter(this);
     for (auto& w : windows_) delete w.data();
     for (auto& w : unloaded_) delete w.data();
+    delete desktop_;
 }
 
 void QtWindows::attach(Runtime& rt) {
     rt_ = &rt;
     windows_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
+    subs_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
     rt.addObserver(*this);
     for (int f = 0; f < rt.formCount(); ++f)
         if (rt.isLoaded(f)) formLoaded(f);
@@ -35,50 +84,106 @@ FormWindow* QtWindows::window(int form) const {
     return windows_[static_cast<std::size_t>(form)].data();
 }
 
+QWidget* QtWindows::frame(int form) const {
+    if (form >= 0 && form < static_cast<int>(subs_.size()) && subs_[static_cast<std::size_t>(form)])
+        return subs_[static_cast<std::size_t>(form)].data();
+    return window(form);
+}
+
+QWidget* QtWindows::desktop() const { return desktop_; }
+
 FormWindow* QtWindows::activeWindow() const { return rt_ ? window(rt_->activeForm()) : nullptr; }
 
+bool QtWindows::inDesktop(int form) const { return desktop_ && !rt_->form(form).dialog; }
+
 void QtWindows::closeAll() {
-    for (auto& w : windows_) {
+    for (int form = 0; form < static_cast<int>(windows_.size()); ++form) {
+        FormWindow* w = window(form);
         if (!w) continue;
         w->allowClose();
-        w->hide();
+        frame(form)->hide();
+    }
+    if (desktop_) {
+        desktop_->closing = true;
+        desktop_->hide();
     }
 }
 
 // --- Observer -------------------------------------------------------------------------
 
 void QtWindows::formLoaded(int form) {
-    windows_[static_cast<std::size_t>(form)] = new FormWindow(*this, *rt_, form);
+    const std::size_t f = static_cast<std::size_t>(form);
+    if (!desktop_) {
+        windows_[f] = new FormWindow(*this, *rt_, form);
+        return;
+    }
+    const FormDef& d = rt_->form(form);
+    if (!inDesktop(form)) {
+        // A dialog stays a real window on top of the desktop.
+        windows_[f] = new FormWindow(*this, *rt_, form, desktop_, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        return;
+    }
+    auto* w = new FormWindow(*this, *rt_, form, nullptr, Qt::Widget);
+    windows_[f] = w;
+    auto* sub = desktop_->area->addSubWindow(
+        w, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    sub->setObjectName(QString::fromStdString(d.name));
+    sub->setWindowTitle(w->windowTitle());
+    sub->setWindowIcon(w->windowIcon());
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setOption(QMdiSubWindow::RubberBandResize, false);
+    w->adjustSize();
+    sub->adjustSize();
+    sub->setFixedSize(sub->size());
+    sub->move(toPixels(d.left), toPixels(d.top));
+    sub->hide();
+    subs_[f] = sub;
 }
 
 void QtWindows::formShown(int form) {
-    FormWindow* w = window(form);
-    if (!w) return;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    QWidget* f = frame(form);
+    if (!f) return;
+    if (desktop_ && !desktop_->isVisible()) desktop_->show();
+    f->show();
+    f->raise();
+    if (inDesktop(form)) {
+        desktop_->area->setActiveSubWindow(subs_[static_cast<std::size_t>(form)]);
+    } else {
+        f->activateWindow();
+    }
     expectActivation(form);
 }
 
 void QtWindows::formHidden(int form) {
-    if (FormWindow* w = window(form)) w->hide();
+    if (QWidget* f = frame(form)) f->hide();
 }
 
 void QtWindows::formUnloaded(int form) {
+    const std::size_t i = static_cast<std::size_t>(form);
     if (FormWindow* w = window(form)) {
         w->allowClose();
-        w->hide();
-        w->deleteLater();  // its own handler may still be on the stack
-        std::erase_if(unloaded_, [](const QPointer<FormWindow>& p) { return p.isNull(); });
-        unloaded_.emplace_back(w);
+        QWidget* f = frame(form);
+        f->hide();
+        if (subs_[i]) desktop_->area->removeSubWindow(subs_[i]);
+        f->deleteLater();  // its own handler may still be on the stack
+        std::erase_if(unloaded_, [](const QPointer<QWidget>& p) { return p.isNull(); });
+        unloaded_.emplace_back(f);
     }
-    windows_[static_cast<std::size_t>(form)] = nullptr;
+    windows_[i] = nullptr;
+    subs_[i] = nullptr;
 }
 
 void QtWindows::formActivated(int form) {
-    FormWindow* w = window(form);
-    if (!w || !w->isVisible() || w->isActiveWindow()) return;
-    w->activateWindow();
+    QWidget* f = frame(form);
+    if (!f || !f->isVisible()) return;
+    if (inDesktop(form)) {
+        auto* sub = subs_[static_cast<std::size_t>(form)].data();
+        if (desktop_->area->activeSubWindow() == sub) return;
+        desktop_->area->setActiveSubWindow(sub);
+    } else {
+        if (f->isActiveWindow()) return;
+        f->activateWindow();
+    }
     expectActivation(form);
 }
 
@@ -92,7 +197,7 @@ void QtWindows::stackChanged() { restack(); }
 void QtWindows::restack() {
     const std::vector<int> order = rt_->windows();  // front to back
     for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (FormWindow* w = window(*it)) w->raise();
+        if (QWidget* f = frame(*it)) f->raise();
 }
 
 void QtWindows::propertyChanged(ControlId id, Property what) {
@@ -111,6 +216,14 @@ void QtWindows::frameClosed(int form) {
     rt_->closeByFrame(form);
 }
 
+void QtWindows::desktopClosed() {
+    if (!rt_ || rt_->busy() || blockInput_) return;
+    if (desktopCloseForm_ >= 0 && rt_->closeByFrame(desktopCloseForm_)) return;
+    // Before that window is open (at the title), the front window's close box does.
+    const std::vector<int> open = rt_->windows();
+    if (!open.empty()) rt_->closeByFrame(open.front());
+}
+
 void QtWindows::windowActivated(int form) {
     if (!rt_ || rt_->busy() || blockInput_) return;
     if (expectActive_ >= 0 && clock_.elapsed() < expectUntil_) {
@@ -125,19 +238,19 @@ void QtWindows::windowActivated(int form) {
 bool QtWindows::eventFilter(QObject* watched, QEvent* event) {
     if (blockInput_) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::Close: return true;
-        default: break;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Wheel:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::Close: return true;
+            default: break;
         }
     }
     return QObject::eventFilter(watched, event);

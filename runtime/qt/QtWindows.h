@@ -1,15 +1,20 @@
-// Real windows that mirror the runtime: one top-level window per loaded
-// form, a widget per control, and the player's input fed back to the model.
+// Real windows that mirror the runtime: one window per loaded form, a widget
+// per control, and the player's input fed back to the model.  Separate
+// top-level windows at their screen places, or, where the windowing system
+// cannot place windows (Wayland), subwindows of one desktop-like window.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <cstdint>
 #include <vector>
 
 #include "runtime/Front.h"
 #include "runtime/qt/FormWindow.h"
+
+class QMdiArea;
+class QMdiSubWindow;
 
 namespace drommelby {
 class Runtime;
@@ -17,17 +22,30 @@ class Runtime;
 
 namespace drommelby::qt {
 
+class DesktopWindow;
+
 class QtWindows : public QObject, public Observer, public ClickSink {
     Q_OBJECT
 public:
-    QtWindows();
+    enum class Mode { Separate, Desktop };
+    // The mode the platform calls for: the desktop where windows cannot be placed.
+    static Mode platformMode();
+
+    explicit QtWindows(Mode mode = Mode::Separate);
     ~QtWindows() override;
 
     // Mirrors `rt` from now on, with windows for the forms it has loaded already.
     void attach(Runtime& rt);
     Runtime* runtime() const { return rt_; }
+    Mode mode() const { return mode_; }
     FormWindow* window(int form) const;
     FormWindow* activeWindow() const;
+    // What is shown, moved and raised for a form: its window, or its subwindow in the desktop.
+    QWidget* frame(int form) const;
+    // The desktop-like window of the desktop mode; nullptr otherwise.
+    QWidget* desktop() const;
+    // Closing the desktop window acts as closing this form's window by its frame.
+    void setDesktopCloseForm(int form) { desktopCloseForm_ = form; }
 
     // While blocked, the player's input is dropped (a handler is presenting frames).
     void setInputBlocked(bool blocked) { blockInput_ = blocked; }
@@ -48,17 +66,23 @@ public:
     void userClick(ControlId id) override;
     void frameClosed(int form);
     void windowActivated(int form);
+    void desktopClosed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool inDesktop(int form) const;
     void expectActivation(int form);
     void restack();
 
+    Mode mode_;
     Runtime* rt_ = nullptr;
     std::vector<QPointer<FormWindow>> windows_;
-    std::vector<QPointer<FormWindow>> unloaded_;  // waiting for deleteLater
+    std::vector<QPointer<QMdiSubWindow>> subs_;  // desktop mode: the subwindow of each form
+    std::vector<QPointer<QWidget>> unloaded_;    // waiting for deleteLater
+    DesktopWindow* desktop_ = nullptr;
+    int desktopCloseForm_ = -1;
     QElapsedTimer clock_;
     int expectActive_ = -1;  // the window we asked the system to activate
     std::int64_t expectUntil_ = 0;

@@ -80,13 +80,13 @@ int main(int argc, char** argv) {
             QWidget* active = game->windows.activeWindow();
             if (!active) active = w;
             switch (pick(4)) {
-            case 0: QTest::keyClick(active, Qt::Key_Q, Qt::ControlModifier); break;
-            case 1: QTest::keyClick(active, Qt::Key_F1); break;
-            case 2:
-                QTest::keyClick(active, static_cast<Qt::Key>(letters[pick(static_cast<int>(std::size(letters)))]),
-                                Qt::AltModifier);
-                break;
-            default: QTest::keyClick(active, Qt::Key_Escape); break;
+                case 0: QTest::keyClick(active, Qt::Key_Q, Qt::ControlModifier); break;
+                case 1: QTest::keyClick(active, Qt::Key_F1); break;
+                case 2:
+                    QTest::keyClick(active, static_cast<Qt::Key>(letters[pick(static_cast<int>(std::size(letters)))]),
+                                    Qt::AltModifier);
+                    break;
+                default: QTest::keyClick(active, Qt::Key_Escape); break;
             }
             ++keys;
         }

@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -28,7 +30,7 @@ struct GuiGame {
     QtWindows windows;
     QtFront front{windows};
     Game game{front};
-    GuiGame() {
+    explicit GuiGame(QtWindows::Mode mode = QtWindows::Mode::Separate) : windows(mode) {
         front.attach(game.runtime());
         windows.attach(game.runtime());
         game.start();
@@ -104,9 +106,9 @@ private slots:
         auto states = std::vector<std::function<void()>>{
             [] {},
             [&] {
-                for (const char* c : {"Form5.Picture7", "Form5.Picture6", "Form3.Picture3", "Form11.Picture4",
-                                      "Form11.Picture3", "Form8.Picture1", "Form8.Picture4", "Form8.Picture5",
-                                      "Form2.mailman", "Form3.Picture4"})
+                for (const char* c :
+                     {"Form5.Picture7", "Form5.Picture6", "Form3.Picture3", "Form11.Picture4", "Form11.Picture3",
+                      "Form8.Picture1", "Form8.Picture4", "Form8.Picture5", "Form2.mailman", "Form3.Picture4"})
                     rt.setVisible(rt.find(c), true);
                 for (const char* c : {"Form5.Picture5", "Form8.Picture2", "Form8.Picture3", "Form9.house"})
                     rt.setVisible(rt.find(c), false);
@@ -227,7 +229,8 @@ private slots:
         QVERIFY(!terminatedDuringBox);
         QCOMPARE(box.title, QStringLiteral("Um, bye..."));
         QCOMPARE(box.icon, QMessageBox::Warning);
-        QCOMPARE(box.text, QStringLiteral("You jump in the car and drive away.  But you didn't finish the game!  Oh well."));
+        QCOMPARE(box.text,
+                 QStringLiteral("You jump in the car and drive away.  But you didn't finish the game!  Oh well."));
         QVERIFY(rt.terminated());  // the handler went on after OK and ended the program
     }
 
@@ -272,6 +275,43 @@ private slots:
         QTest::qWait(200);         // the animated click's timer would run out here
     }
 
+    void theDesktopModeKeepsEveryWindowAtItsPlaceInsideOne() {
+        GuiGame g(QtWindows::Mode::Desktop);
+        Runtime& rt = g.rt();
+        QWidget* desktop = g.windows.desktop();
+        QVERIFY(desktop && desktop->isVisible());
+        g.start();
+        for (int f = 0; f < rt.formCount(); ++f) rt.show(f);
+        for (int f = 0; f < rt.formCount(); ++f) {
+            const FormDef& d = rt.form(f);
+            QWidget* frame = g.windows.frame(f);
+            if (d.dialog) {
+                QVERIFY2(frame->isWindow() && frame->parentWidget() == desktop, d.name.c_str());
+                continue;
+            }
+            QVERIFY2(!frame->isWindow() && frame->window() == desktop, d.name.c_str());
+            QCOMPARE(frame->pos(), QPoint(toPixels(d.left), toPixels(d.top)));
+            QCOMPARE(g.windows.window(f)->client()->size(), QSize(toPixels(d.width), toPixels(d.height)));
+        }
+        // Clicks reach the model, and the front window is the active one.
+        QTest::mouseClick(g.widget("info.Command6"), Qt::LeftButton);
+        QCOMPARE(g.game.line(), std::string("Hand"));
+        QCOMPARE(rt.activeForm(), g.form("info"));
+        auto* area = qobject_cast<QMdiArea*>(g.windows.frame(g.form("Form1"))->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QCOMPARE(area->activeSubWindow(), g.windows.frame(g.form("info")));
+        // The player bringing another window forward tells the model.
+        QTest::qWait(1100);  // past the activations the mirror asked for itself
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(g.windows.frame(g.form("Form1"))));
+        QCOMPARE(rt.activeForm(), g.form("Form1"));
+        QCOMPARE(rt.windows().front(), g.form("Form1"));
+        // Closing the desktop asks to quit.
+        rt.hide(g.form("quit"));
+        desktop->close();
+        QVERIFY(desktop->isVisible());
+        QVERIFY(rt.isVisible(g.form("quit")));
+    }
+
     void textsFitTheirControlsInTheRealFont() {
         GuiGame g;
         Runtime& rt = g.rt();
@@ -294,8 +334,8 @@ private slots:
                 QWidget* w = g.windows.window(f)->widgetOf(c);
                 const QString caption = QString::fromStdString(d.controls[static_cast<std::size_t>(c)].caption);
                 if (auto* l = qobject_cast<QLabel*>(w); l && !caption.isEmpty()) {
-                    const QRect r = l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 1000), Qt::TextWordWrap,
-                                                                  caption);
+                    const QRect r =
+                        l->fontMetrics().boundingRect(QRect(0, 0, l->width(), 1000), Qt::TextWordWrap, caption);
                     QVERIFY2(fits(l->fontMetrics(), r, l), qPrintable(caption));
                 } else if (auto* b = qobject_cast<QPushButton*>(w)) {
                     const QString plain = QString(caption).remove(QLatin1Char('&'));

@@ -7,8 +7,20 @@ namespace drommelby::monkey {
 const std::vector<std::string>& lineTexts() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> t = {
-            "", "Look", "Hand", "Choose", "Envelope", "Twig", "Dynamite", "Jack", "Trowel", "Matches",
-            "Paper from office", "Envelope from drawer in office", "Pen", "Stamp",
+            "",
+            "Look",
+            "Hand",
+            "Choose",
+            "Envelope",
+            "Twig",
+            "Dynamite",
+            "Jack",
+            "Trowel",
+            "Matches",
+            "Paper from office",
+            "Envelope from drawer in office",
+            "Pen",
+            "Stamp",
             "It a small box rooted the ground.  There is a button on the top.",
             "It an escape car!",
             "It is a blank envelope.",
@@ -44,7 +56,8 @@ const std::vector<std::string>& lineTexts() {
             "It is the mailbox with the flag down.",
             "It is the mailbox with the flag up.",
             "It is the table with the lighted candle.",
-            "It seems to be plans to bomb the United Nations!  Oh my!  This has to be stopped!  You must send this to the president right away!",
+            "It seems to be plans to bomb the United Nations!  Oh my!  This has to be stopped!  You must send this to "
+            "the president right away!",
             "It's a bed.",
             "It's nice and soft.",
             "The door blows up!",
@@ -85,7 +98,8 @@ const std::vector<std::string>& lineTexts() {
             "You get the trowel.",
             "You go in the boxy type thingy.",
             "You have opened the drawer and are looking in it.",
-            "You hide in the bushes, and the friendly little mail man comes.  He takes your letter out and puts it in his bag, then leaves.",
+            "You hide in the bushes, and the friendly little mail man comes.  He takes your letter out and puts it in "
+            "his bag, then leaves.",
             "You light the candle.",
             "You light the dynamite.",
             "You light the wick on the dynamite.  It starts to burn.",
@@ -114,8 +128,8 @@ const std::vector<std::string>& lineTexts() {
             "You write the address of the president on the envelope.",
         };
         // What the office envelope lacks: any non-empty set of its three parts, in order.
-        const char* parts[] = {"  There isn't anything in the envelope.", "  There isn't anything written on the envelope.",
-                               "  There has to be a stamp!"};
+        const char* parts[] = {"  There isn't anything in the envelope.",
+                               "  There isn't anything written on the envelope.", "  There has to be a stamp!"};
         for (int mask = 1; mask < 8; ++mask) {
             std::string m;
             for (int i = 0; i < 3; ++i)

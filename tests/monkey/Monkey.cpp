@@ -142,8 +142,8 @@ std::string Checker::check() {
 
     // Taken things stay taken where their windows are loaded.
     const std::pair<const char*, bool> gone[] = {
-        {"Form2.Picture2", s.gottwig == 1},      {"envel.Picture2", s.gotstamp == 1},
-        {"Form7.Picture2", s.gottrowel == 1},    {"Form10.Picture3", s.gotpaper == 1},
+        {"Form2.Picture2", s.gottwig == 1},       {"envel.Picture2", s.gotstamp == 1},
+        {"Form7.Picture2", s.gottrowel == 1},     {"Form10.Picture3", s.gotpaper == 1},
         {"drawer2.Picture2", s.gotenvelope == 1}, {"drawer2.Picture3", s.gotpen == 1},
     };
     for (const auto& [pic, takenFlag] : gone)
@@ -193,12 +193,15 @@ Monkey::Monkey(std::uint64_t seed, std::vector<std::vector<std::string>> guides)
 
 void Monkey::newGame() {
     cursor_ = burst_ = 0;
-    guide_ = guides_.empty() ? nullptr : &guides_[std::uniform_int_distribution<std::size_t>(0, guides_.size() - 1)(rng_)];
+    guide_ =
+        guides_.empty() ? nullptr : &guides_[std::uniform_int_distribution<std::size_t>(0, guides_.size() - 1)(rng_)];
 }
 
 std::string Monkey::nextEvent(Game& game) {
     const Runtime& rt = game.runtime();
-    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_)); };
+    auto pick = [&](std::size_t n) {
+        return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_));
+    };
     auto chance = [&](int percent) { return static_cast<int>(pick(100)) < percent; };
     const std::vector<int> open = rt.windows();
 
@@ -263,8 +266,8 @@ std::optional<Failure> Monkey::run(long events, Stats& stats) {
         const std::string line = nextEvent(session->game);
         stream.push_back(line);
         const GameState before = session->game.state;
-        const bool carBefore = isSet(session->game.runtime(), session->game.runtime().find("Form11.Picture4"),
-                                     &ControlState::visible);
+        const bool carBefore =
+            isSet(session->game.runtime(), session->game.runtime().find("Form11.Picture4"), &ControlState::visible);
         std::string what;
         try {
             if (!play(*session, line)) what = "the monkey made a line that does not parse: " + line;
@@ -276,8 +279,8 @@ std::optional<Failure> Monkey::run(long events, Stats& stats) {
         if (!what.empty()) return Failure{what, stream};
         const GameState& after = session->game.state;
         if (after.mailsent && !before.mailsent) ++stats.walks;
-        if (!carBefore && isSet(session->game.runtime(), session->game.runtime().find("Form11.Picture4"),
-                                &ControlState::visible))
+        if (!carBefore &&
+            isSet(session->game.runtime(), session->game.runtime().find("Form11.Picture4"), &ControlState::visible))
             ++stats.doors;
     }
     return std::nullopt;
@@ -300,7 +303,8 @@ std::optional<std::string> replay(const std::vector<std::string>& stream) {
 
 std::vector<std::string> minimize(std::vector<std::string> stream) {
     // Delta debugging: drop ever smaller chunks while the stream still fails.
-    for (std::size_t chunk = std::max<std::size_t>(1, stream.size() / 2);; chunk = std::max<std::size_t>(1, chunk / 2)) {
+    for (std::size_t chunk = std::max<std::size_t>(1, stream.size() / 2);;
+         chunk = std::max<std::size_t>(1, chunk / 2)) {
         bool shrunk = false;
         for (std::size_t at = 0; at < stream.size();) {
             std::vector<std::string> candidate(stream.begin(), stream.begin() + static_cast<long>(at));
