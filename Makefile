@@ -2,7 +2,7 @@
 BUILD := build/default
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey bench package
+.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey bench package lint
 
 all: build
 
@@ -46,6 +46,10 @@ bench: build
 monkey: build
 	@$(BUILD)/tests/monkey --seeds 100 --events 100000 --guide tests/scripts/win.script \
 	  --guide tests/scripts/death.script --out $(BUILD)
+
+# clang-format and clang-tidy on our sources.
+lint: build
+	@tools/lint $(BUILD)
 
 # The Debian package, in build/default.
 package: build

@@ -8,7 +8,9 @@
 #include "app/Windows.h"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     using drommelby::Options;
     auto parsed = drommelby::parseCommandLine(argc, argv);
     if (auto* error = std::get_if<std::string>(&parsed)) {
@@ -28,4 +30,15 @@ int main(int argc, char** argv) {
 #else
     return drommelby::playInWindows(opts, argc, argv);
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {  // a fault of ours: say so rather than abort
+        std::cerr << "drommelby: internal error: " << e.what() << '\n';
+        return 1;
+    }
 }

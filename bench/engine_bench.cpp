@@ -37,6 +37,7 @@ void WinningGame(benchmark::State& state) {
     const auto commands = std::get<std::vector<Command>>(parseScript(winningScript(), probe.runtime()));
     NullBuffer buffer;
     std::ostream out(&buffer);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the library's own loop
     for (auto _ : state) {
         HeadlessFront front;
         Game game(front);
@@ -53,6 +54,7 @@ void WinningGamePlayOnly(benchmark::State& state) {
     const auto commands = std::get<std::vector<Command>>(parseScript(winningScript(), probe.runtime()));
     NullBuffer buffer;
     std::ostream out(&buffer);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the library's own loop
     for (auto _ : state) {
         state.PauseTiming();
         auto front = std::make_unique<HeadlessFront>();
@@ -75,6 +77,7 @@ void OneClick(benchmark::State& state) {
     Runtime& rt = game.runtime();
     rt.click(rt.find("title.Command1"));
     const ControlId look = rt.find("info.Command1");
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the library's own loop
     for (auto _ : state) benchmark::DoNotOptimize(rt.click(look));
 }
 BENCHMARK(OneClick);
@@ -86,6 +89,7 @@ void OneHitTest(benchmark::State& state) {
     Runtime& rt = game.runtime();
     const int hall = rt.findForm("Form5");
     rt.show(hall);
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the library's own loop
     for (auto _ : state) benchmark::DoNotOptimize(rt.hitTest(hall, {330, 130}));
 }
 BENCHMARK(OneHitTest);

@@ -53,6 +53,11 @@ ControlBuilder& ControlBuilder::noBitmap() {
     return *this;
 }
 
+ControlBuilder& ControlBuilder::named(std::string what) {
+    def().accessibleName = std::move(what);
+    return *this;
+}
+
 ControlDef& ControlBuilder::def() { return form_->controls.at(static_cast<std::size_t>(index_)); }
 
 namespace {

@@ -37,6 +37,7 @@ struct ControlDef {
     std::optional<AssetSpec> bitmap;
     std::uint32_t backColor = 0xC0C0C0;  // RGB; what a box without a bitmap shows
     std::string shortcut;                // menu items: "Ctrl+Q", "F1"
+    std::string accessibleName;          // pictures: what the picture shows, for screen readers
     Handler click;                       // click handler; empty: the click is taken and does nothing
     Handler tick;                        // timers
 };
@@ -54,6 +55,7 @@ public:
     ControlBuilder& shortcut(std::string key);
     ControlBuilder& interval(int ms);
     ControlBuilder& noBitmap();
+    ControlBuilder& named(std::string what);  // what a picture shows, for screen readers
     ControlDef& def();
 
 private:

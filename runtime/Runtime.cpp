@@ -27,8 +27,10 @@ Runtime::Runtime(Front& front) : front_(front) {}
 int Runtime::define(FormDef def) {
     if (findForm(def.name) >= 0) throw std::logic_error("duplicate form " + def.name);
     std::vector<std::vector<int>> kids(def.controls.size() + 1);
-    for (std::size_t i = 0; i < def.controls.size(); ++i)
-        kids[static_cast<std::size_t>(def.controls[i].parent + 1)].push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < def.controls.size(); ++i) {
+        const int slot = def.controls[i].parent + 1;  // 0: the form itself
+        kids[static_cast<std::size_t>(slot)].push_back(static_cast<int>(i));
+    }
     children_.push_back(std::move(kids));
     defs_.push_back(std::move(def));
     forms_.emplace_back();
@@ -64,7 +66,8 @@ ControlId Runtime::find(std::string_view dotted) const {
 std::string Runtime::nameOf(ControlId id) const { return form(id.form).name + "." + control(id).name; }
 
 const std::vector<int>& Runtime::children(int form, int parent) const {
-    return children_.at(static_cast<std::size_t>(form)).at(static_cast<std::size_t>(parent + 1));
+    const int slot = parent + 1;
+    return children_.at(static_cast<std::size_t>(form)).at(static_cast<std::size_t>(slot));
 }
 
 void Runtime::checkId(ControlId id) const {

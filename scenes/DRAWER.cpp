@@ -8,7 +8,7 @@ FormDef drawerForm(Game& g) {
     FormDef f("drawer", "Looking at dresser", 1695, 1020, 4365, 4815);
     f.closeControl = "Command1";
     f.button("Command1", "Close", 1800, 4320, 735, 375);
-    f.picture("Picture1", "", 0, 0, 4455, 4215, 298, 281, 24);
+    f.picture("Picture1", "", 0, 0, 4455, 4215, 298, 281, 24).named("dresser");
 
     f.onClick("Command1", [&g] { g.hide("drawer"); });
     f.onClick("Picture1", [&g] {

@@ -9,9 +9,9 @@ FormDef drawer2Form(Game& g) {
     f.closeControl = "Command1";
     f.button("Command1", "&Close", 1680, 3840, 975, 255);
     // The same bitmap as the inside of the dresser's drawer.
-    f.picture("Picture1", "", 0, 0, 4455, 3615, 317, 239, 24).back(0x9c5a32);
-    f.picture("Picture3", "Picture1", 3120, 960, 615, 1335, 46, 111, 8);
-    f.picture("Picture2", "Picture1", 360, 960, 2415, 1095, 172, 80, 8);
+    f.picture("Picture1", "", 0, 0, 4455, 3615, 317, 239, 24).named("inside of the drawer").back(0x9c5a32);
+    f.picture("Picture3", "Picture1", 3120, 960, 615, 1335, 46, 111, 8).named("pen");
+    f.picture("Picture2", "Picture1", 360, 960, 2415, 1095, 172, 80, 8).named("blank envelope");
 
     f.onLoad([&g] {
         if (g.state.gotenvelope == 1) g["drawer2.Picture2"].hide();

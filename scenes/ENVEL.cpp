@@ -8,8 +8,8 @@ FormDef envelForm(Game& g) {
     FormDef f("envel", "Looking at envelope", 120, 855, 6990, 3840);
     f.closeControl = "Command1";
     f.button("Command1", "Close", 3000, 3120, 1215, 495);
-    f.picture("Picture1", "", 0, 0, 7095, 2895, 478, 191, 8).back(0xa0703c);
-    f.picture("Picture2", "Picture1", 6000, 240, 855, 735, 62, 54, 8);
+    f.picture("Picture1", "", 0, 0, 7095, 2895, 478, 191, 8).named("envelope").back(0xa0703c);
+    f.picture("Picture2", "Picture1", 6000, 240, 855, 735, 62, 54, 8).named("stamp");
 
     f.onLoad([&g] {
         if (g.state.gotstamp == 1) g["envel.Picture2"].hide();

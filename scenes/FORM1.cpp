@@ -12,8 +12,8 @@ FormDef form1Form(Game& g) {
     f.button("Command3", "West", 3120, 3720, 1215, 255);
     f.button("Command2", "North", 120, 3720, 1215, 255);
     f.button("Command8", "Quit", 7320, 3720, 495, 255);
-    f.picture("Picture1", "", 0, 0, 7935, 3615, 546, 242, 8);
-    f.picture("Picture2", "Picture1", 1320, 1080, 855, 1815, 67, 127, 8);
+    f.picture("Picture1", "", 0, 0, 7935, 3615, 546, 242, 8).named("small house");
+    f.picture("Picture2", "Picture1", 1320, 1080, 855, 1815, 67, 127, 8).named("mailbox");
 
     f.onClick("Command2", [&g] { hideAndShow(g, "Form1", "Form4"); });
     f.onClick("Command3", [&g] { hideAndShow(g, "Form1", "Form3"); });

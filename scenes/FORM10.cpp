@@ -8,12 +8,12 @@ FormDef form10Form(Game& g) {
     FormDef f("Form10", "Drommelby II", 1995, 1545, 5835, 3780);
     f.closeControl = "Command2";
     // The paper: a thin strip on the table, above everything else.
-    f.box("Picture3", "", 2760, 1560, 615, 75).back(0xf4f0e0);
+    f.box("Picture3", "", 2760, 1560, 615, 75).named("piece of paper").back(0xf4f0e0);
     f.button("Command2", "Quit", 5280, 3360, 495, 255);
     f.button("Command1", "Back to Elevator", 2040, 3360, 1575, 375);
-    f.picture("Picture1", "", 0, 0, 5895, 3255, 392, 217, 8).back(0xd9cfb4);
-    f.picture("Picture4", "Picture1", 4320, 1200, 975, 1095, 63, 73, 8).back(0x5a3414);
-    f.picture("Picture2", "Picture1", 1560, 800, 2535, 1935, 176, 134, 8);
+    f.picture("Picture1", "", 0, 0, 5895, 3255, 392, 217, 8).named("room with a desk").back(0xd9cfb4);
+    f.picture("Picture4", "Picture1", 4320, 1200, 975, 1095, 63, 73, 8).named("chest of drawers").back(0x5a3414);
+    f.picture("Picture2", "Picture1", 1560, 800, 2535, 1935, 176, 134, 8).named("table with a lamp");
 
     f.onLoad([&g] {
         if (g.state.gotpaper == 1) g["Form10.Picture3"].hide();

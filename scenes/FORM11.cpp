@@ -12,11 +12,11 @@ FormDef form11Form(Game& g) {
     f.button("Command3", "West", 3000, 4080, 1215, 255).disabled();
     f.button("Command4", "South", 1440, 4080, 1335, 255).disabled();
     f.button("Command5", "East", 4440, 4080, 1335, 255);
-    f.picture("Picture1", "", 0, 0, 7335, 3975, 555, 268, 8);
+    f.picture("Picture1", "", 0, 0, 7335, 3975, 555, 268, 8).named("side of the rock");
     // The escape car stands over the door once it has blown up.
-    f.picture("Picture4", "Picture1", 2640, 1920, 2055, 2055, 142, 154, 8).hidden();
-    f.picture("Picture2", "Picture1", 2640, 2040, 2055, 1935, 142, 154, 8);
-    f.picture("Picture3", "Picture2", 720, 600, 735, 615, 50, 48, 8).hidden();
+    f.picture("Picture4", "Picture1", 2640, 1920, 2055, 2055, 142, 154, 8).named("escape car").hidden();
+    f.picture("Picture2", "Picture1", 2640, 2040, 2055, 1935, 142, 154, 8).named("wooden door");
+    f.picture("Picture3", "Picture2", 720, 600, 735, 615, 50, 48, 8).named("dynamite in the door").hidden();
 
     f.onClick("Command5", [&g] { hideAndShow(g, "Form11", "Form3"); });
     f.onClick("Command8", [&g] { g.show("quit"); });

@@ -13,11 +13,11 @@ FormDef form2Form(Game& g) {
     f.button("Command3", "West", 3120, 3360, 1215, 255);
     f.button("Command4", "South", 1560, 3360, 1335, 255).disabled();
     f.button("Command5", "East", 4560, 3360, 1335, 255).disabled();
-    f.picture("Picture1", "", 0, 0, 8175, 3255, 548, 222, 8);
-    f.picture("Picture5", "Picture1", 5880, 720, 975, 1095, 74, 79, 8).hidden();
-    f.picture("Picture4", "Picture1", 5880, 840, 855, 975, 74, 79, 8);
-    f.picture("mailman", "Picture1", 0, 960, 735, 1215, 54, 86, 8).hidden();
-    f.picture("Picture2", "Picture1", 1800, 2520, 495, 495, 37, 42, 24);
+    f.picture("Picture1", "", 0, 0, 8175, 3255, 548, 222, 8).named("bushes, path and house");
+    f.picture("Picture5", "Picture1", 5880, 720, 975, 1095, 74, 79, 8).named("mailbox with the flag down").hidden();
+    f.picture("Picture4", "Picture1", 5880, 840, 855, 975, 74, 79, 8).named("mailbox with the flag up");
+    f.picture("mailman", "Picture1", 0, 960, 735, 1215, 54, 86, 8).named("mail carrier").hidden();
+    f.picture("Picture2", "Picture1", 1800, 2520, 495, 495, 37, 42, 24).named("twig");
 
     f.onLoad([&g] {
         if (g.state.gottwig == 1) g["Form2.Picture2"].hide();

@@ -12,11 +12,11 @@ FormDef form3Form(Game& g) {
     f.button("Command3", "West", 3120, 3240, 1215, 255);
     f.button("Command2", "North", 120, 3240, 1215, 255).disabled();
     f.button("Command8", "Quit", 7320, 3240, 495, 255);
-    f.picture("Picture1", "", -120, 0, 8055, 3135, 538, 209, 8);
+    f.picture("Picture1", "", -120, 0, 8055, 3135, 538, 209, 8).named("clearing");
     // The hole lies over the rock at its lower right; the raised rock covers both.
-    f.picture("Picture4", "Picture1", 5280, 2280, 255, 135, 26, 12, 24).hidden().back(0x000000);
-    f.picture("Picture3", "Picture1", 3840, 1200, 2175, 1455, 163, 103, 8).hidden();
-    f.picture("Picture2", "Picture1", 3840, 1560, 2175, 855, 151, 62, 8);
+    f.picture("Picture4", "Picture1", 5280, 2280, 255, 135, 26, 12, 24).named("hole").hidden().back(0x000000);
+    f.picture("Picture3", "Picture1", 3840, 1200, 2175, 1455, 163, 103, 8).named("raised rock").hidden();
+    f.picture("Picture2", "Picture1", 3840, 1560, 2175, 855, 151, 62, 8).named("large stone");
 
     f.onClick("Command3", [&g] { hideAndShow(g, "Form3", "Form11"); });
     f.onClick("Command5", [&g] { hideAndShow(g, "Form3", "Form1"); });

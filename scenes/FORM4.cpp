@@ -12,8 +12,8 @@ FormDef form4Form(Game& g) {
     f.button("Command3", "West", 3120, 3360, 1215, 255).disabled();
     f.button("Command4", "South", 1560, 3360, 1335, 255);
     f.button("Command5", "East", 4560, 3360, 1335, 255).disabled();
-    f.picture("Picture1", "", 0, 0, 7335, 3255, 495, 219, 24);
-    f.picture("Picture2", "Picture1", 2280, 1560, 375, 615, 40, 53, 24);
+    f.picture("Picture1", "", 0, 0, 7335, 3255, 495, 219, 24).named("front of the house");
+    f.picture("Picture2", "Picture1", 2280, 1560, 375, 615, 40, 53, 24).named("front door");
 
     f.onClick("Command4", [&g] { hideAndShow(g, "Form4", "Form1"); });
     f.onClick("Command8", [&g] { g.show("quit"); });

@@ -8,18 +8,18 @@ FormDef form5Form(Game& g) {
     FormDef f("Form5", "Drommelby II", 1185, 1800, 7530, 3675);
     f.closeControl = "Command8";
     // The table pushed aside lies on the window itself, over the hall picture.
-    f.picture("Picture6", "", 2640, 1200, 1455, 1935, 120, 133, 24).hidden();
+    f.picture("Picture6", "", 2640, 1200, 1455, 1935, 120, 133, 24).named("table").hidden();
     f.button("Command5", "East", 4560, 3360, 1335, 255);
     f.button("Command4", "South", 1560, 3360, 1335, 255);
     f.button("Command3", "West", 3120, 3360, 1215, 255).disabled();
     f.button("Command2", "North", 120, 3360, 1215, 255);
     f.button("Command8", "Quit", 6960, 3360, 495, 255);
-    f.picture("Picture1", "", 0, 0, 7575, 3255, 502, 215, 24).back(0xa0703c);
+    f.picture("Picture1", "", 0, 0, 7575, 3255, 502, 215, 24).named("hall").back(0xa0703c);
     // The table stands over the stairs down, at its first place and where it is pushed back.
-    f.picture("Picture5", "Picture1", 4560, 1200, 1695, 1935, 120, 133, 24);
-    f.picture("Picture7", "Picture1", 4800, 1800, 1095, 615, 79, 50, 8).hidden();
-    f.picture("Picture3", "Picture1", 600, 1320, 1095, 1575, 79, 105, 24);
-    f.picture("Picture2", "Picture1", 1920, 0, 1335, 1095, 103, 73, 24);
+    f.picture("Picture5", "Picture1", 4560, 1200, 1695, 1935, 120, 133, 24).named("table");
+    f.picture("Picture7", "Picture1", 4800, 1800, 1095, 615, 79, 50, 8).named("stairs leading down").hidden();
+    f.picture("Picture3", "Picture1", 600, 1320, 1095, 1575, 79, 105, 24).named("sofa");
+    f.picture("Picture2", "Picture1", 1920, 0, 1335, 1095, 103, 73, 24).named("stairs leading up");
 
     f.onClick("Command2", [&g] { hideAndShow(g, "Form5", "Form7"); });
     f.onClick("Command4", [&g] { hideAndShow(g, "Form5", "Form4", "The door locks behind you."); });

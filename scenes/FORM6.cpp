@@ -12,9 +12,9 @@ FormDef form6Form(Game& g) {
     f.button("Command3", "West", 3120, 3600, 1215, 255);
     f.button("Command4", "South", 1560, 3600, 1335, 255).disabled();
     f.button("Command5", "East", 4560, 3600, 1335, 255).disabled();
-    f.picture("Picture1", "", 0, 0, 7575, 3495, 503, 235, 24).back(0xe4dbc3);
-    f.picture("Picture3", "Picture1", 5160, 1200, 1335, 1815, 97, 127, 24);
-    f.picture("Picture2", "Picture1", 480, 1200, 1935, 1455, 143, 100, 24);
+    f.picture("Picture1", "", 0, 0, 7575, 3495, 503, 235, 24).named("bedroom").back(0xe4dbc3);
+    f.picture("Picture3", "Picture1", 5160, 1200, 1335, 1815, 97, 127, 24).named("dresser");
+    f.picture("Picture2", "Picture1", 480, 1200, 1935, 1455, 143, 100, 24).named("bed");
 
     f.onClick("Command3", [&g] { hideAndShow(g, "Form6", "Form5"); });
     f.onClick("Command8", [&g] { g.show("quit"); });

@@ -12,8 +12,8 @@ FormDef form7Form(Game& g) {
     f.button("Command3", "West", 3120, 2880, 1215, 255).disabled();
     f.button("Command2", "North", 120, 2880, 1215, 255).disabled();
     f.button("Command8", "Quit", 6360, 2880, 495, 255);
-    f.picture("Picture1", "", 0, 0, 6975, 2775, 468, 191, 24);
-    f.picture("Picture2", "Picture1", 3120, 720, 615, 255, 47, 17, 24);
+    f.picture("Picture1", "", 0, 0, 6975, 2775, 468, 191, 24).named("store room");
+    f.picture("Picture2", "Picture1", 3120, 720, 615, 255, 47, 17, 24).named("trowel");
 
     f.onLoad([&g] {
         if (g.state.gottrowel == 1) g["Form7.Picture2"].hide();

@@ -7,13 +7,13 @@ namespace drommelby {
 FormDef form8Form(Game& g) {
     FormDef f("Form8", "Drommelby II", 1605, 1530, 6675, 3675);
     f.closeControl = "Command8";
-    f.picture("Picture5", "", 480, 240, 1815, 2775, 129, 192, 8).hidden();
-    f.picture("Picture4", "", 3720, 1800, 1815, 1335, 126, 90, 8).hidden();
-    f.picture("Picture3", "", 3480, 1440, 1695, 1335, 119, 93, 8);
+    f.picture("Picture5", "", 480, 240, 1815, 2775, 129, 192, 8).named("box with a door").hidden();
+    f.picture("Picture4", "", 3720, 1800, 1815, 1335, 126, 90, 8).named("table with the lighted candle").hidden();
+    f.picture("Picture3", "", 3480, 1440, 1695, 1335, 119, 93, 8).named("table with a candlestick");
     f.button("Command1", "Up", 1680, 3360, 2655, 255);
     f.button("Command8", "Quit", 6120, 3360, 495, 255);
-    f.picture("Picture2", "", 0, 0, 6855, 3015, 463, 206, 8);
-    f.picture("Picture1", "", 0, 0, 6735, 3255, 449, 220, 8).hidden();
+    f.picture("Picture2", "", 0, 0, 6855, 3015, 463, 206, 8).named("dark room");
+    f.picture("Picture1", "", 0, 0, 6735, 3255, 449, 220, 8).named("lighted room").hidden();
 
     f.onClick("Command1", [&g] { hideAndShow(g, "Form8", "Form5"); });
     f.onClick("Command8", [&g] { g.show("quit"); });

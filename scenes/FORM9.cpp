@@ -9,14 +9,17 @@ FormDef form9Form(Game& g) {
     f.closeControl = "Command2";
     f.button("Command2", "Quit", 4080, 4200, 495, 255);
     f.button("Command1", "Leave Elevator", 1320, 4200, 1575, 375);
-    f.picture("Picture1", "", 120, 1800, 1335, 2295, 89, 153, 8);
+    f.picture("Picture1", "", 120, 1800, 1335, 2295, 89, 153, 8).named("console");
     f.option("Option1", "Picture1", "House", 240, 600, 855, 255).selected();
     f.option("Option2", "Picture1", "Office", 240, 1320, 855, 255);
-    f.picture("Picture2", "", 0, 0, 4575, 4095, 305, 322, 8);
-    f.picture("office", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8).hidden().back(0xc3c9cf);
-    f.picture("house", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8).back(0xc3c9cf);
+    f.picture("Picture2", "", 0, 0, 4575, 4095, 305, 322, 8).named("elevator cabin");
+    f.picture("office", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8)
+        .named("view into an office")
+        .hidden()
+        .back(0xc3c9cf);
+    f.picture("house", "Picture2", 1920, 960, 1215, 1695, 77, 114, 8).named("view into the basement").back(0xc3c9cf);
     // Reaches far below the house view; only a strip at its top shows.
-    f.box("Picture3", "house", 0, 1680, 1095, 1575).back(0x3f372c);
+    f.box("Picture3", "house", 0, 1680, 1095, 1575).named("view into the basement").back(0x3f372c);
 
     // The console and the view come back from where the elevator stands.
     f.onLoad([&g] {

@@ -8,8 +8,8 @@ FormDef inboxForm(Game& g) {
     FormDef f("inbox", "Looking in mailbox", 75, 780, 3555, 5220);
     f.closeControl = "Command1";
     f.button("Command1", "Close", 1080, 4560, 1335, 495);
-    f.picture("Picture1", "", 0, 0, 3615, 4335, 244, 290, 8);
-    f.picture("Picture2", "Picture1", 480, 1680, 975, 1935, 81, 142, 8);
+    f.picture("Picture1", "", 0, 0, 3615, 4335, 244, 290, 8).named("inside of the mailbox");
+    f.picture("Picture2", "Picture1", 480, 1680, 975, 1935, 81, 142, 8).named("letter");
 
     f.onClick("Command1", [&g] { g.hide("inbox"); });
     f.onClick("Picture1", [&g] {

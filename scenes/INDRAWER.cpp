@@ -8,9 +8,9 @@ FormDef indrawerForm(Game& g) {
     FormDef f("indrawer", "Looking in drawer", 1695, 1380, 4605, 4035);
     f.closeControl = "Command1";
     f.button("Command1", "Close", 1800, 3600, 735, 375);
-    f.picture("Picture1", "", 0, 0, 4575, 3495, 317, 239, 24);
-    f.picture("Picture3", "Picture1", 2280, 360, 1095, 2535, 80, 168, 24).back(0xc9a36c);
-    f.picture("Picture2", "Picture1", 480, 360, 975, 2295, 88, 169, 24);
+    f.picture("Picture1", "", 0, 0, 4575, 3495, 317, 239, 24).named("inside of the drawer");
+    f.picture("Picture3", "Picture1", 2280, 360, 1095, 2535, 80, 168, 24).named("car jack").back(0xc9a36c);
+    f.picture("Picture2", "Picture1", 480, 360, 975, 2295, 88, 169, 24).named("dynamite");
 
     f.onClick("Command1", [&g] { g.hide("indrawer"); });
     f.onClick("Picture1", [&g] {

@@ -8,11 +8,11 @@ FormDef inrockForm(Game& g) {
     FormDef f("inrock", "Looking Under Rock", 2625, 1995, 3585, 3960);
     f.closeControl = "Command1";
     f.button("Command1", "Close", 1200, 3600, 975, 255);
-    f.picture("Picture1", "", 0, 0, 3855, 3495, 324, 235, 24);
-    f.picture("Picture4", "Picture1", 1560, 1440, 375, 375, 25, 27, 24);
-    f.picture("Picture2", "Picture1", 1440, 720, 495, 615, 41, 44, 24);
+    f.picture("Picture1", "", 0, 0, 3855, 3495, 324, 235, 24).named("hole under the rock");
+    f.picture("Picture4", "Picture1", 1560, 1440, 375, 375, 25, 27, 24).named("box of matches");
+    f.picture("Picture2", "Picture1", 1440, 720, 495, 615, 41, 44, 24).named("small box with a button");
     // Starts just above the small box's lower edge: all but a strip is clipped away.
-    f.box("Picture3", "Picture2", 240, 600, 255, 375).back(0x8f6f40);
+    f.box("Picture3", "Picture2", 240, 600, 255, 375).named("small box").back(0x8f6f40);
 
     f.onClick("Command1", [&g] { g.hide("inrock"); });
     f.onClick("Picture1", [&g] {

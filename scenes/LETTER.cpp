@@ -8,7 +8,7 @@ FormDef letterForm(Game& g) {
     FormDef f("letter", "Looking at letter", 105, 1500, 7035, 5295);
     f.closeControl = "Command1";
     f.button("Command1", "Close", 2880, 5040, 975, 255);
-    f.picture("Picture1", "", 0, 0, 7095, 5295, 480, 355, 8);
+    f.picture("Picture1", "", 0, 0, 7095, 5295, 480, 355, 8).named("letter");
 
     f.onClick("Command1", [&g] { g.hide("letter"); });
     f.onClick("Picture1", [&g] {

@@ -43,22 +43,22 @@ protected:
         main.menu("file", "&File");
         main.menuItem("exit", "file", "E&xit").shortcut("Ctrl+Q");
         main.onLoad([this] {
-            log.push_back("load handler main");
+            log.emplace_back("load handler main");
             if (hideInnerOnLoad) rt.setVisible(rt.find("main.Inner"), false);
         });
         main.closeControl = "Go";
         for (const char* c : {"Back", "Inner", "Deep", "OptA", "OptB", "OptC", "exit"})
-            main.onClick(c, [this, c] { log.push_back(std::string("click ") + c); });
+            main.onClick(c, [this, c] { log.emplace_back(std::string("click ") + c); });
         main.onClick("Go", [this] {
             if (onGo) return onGo();
-            log.push_back("click Go");
+            log.emplace_back("click Go");
         });
-        main.onTick("Fuse", [this] { log.push_back("tick at " + std::to_string(front.now() / 1000)); });
+        main.onTick("Fuse", [this] { log.emplace_back("tick at " + std::to_string(front.now() / 1000)); });
         rt.define(std::move(main));
 
         FormDef other("other", "Other", 0, 0, 1500, 1500);
         other.button("Ok", "&Ok", 0, 0, 600, 300);
-        other.onClick("Ok", [this] { log.push_back("click Ok"); });
+        other.onClick("Ok", [this] { log.emplace_back("click Ok"); });
         rt.define(std::move(other));
         rt.addObserver(transcript);
     }
@@ -242,10 +242,10 @@ TEST_F(RuntimeTest, ATickThatFallsDueDuringAHandlerIsDeliveredAfterIt) {
     rt.show(f("main"));
     rt.setEnabled(id("main.Fuse"), true);
     onGo = [this] {
-        log.push_back("go begins");
+        log.emplace_back("go begins");
         front.advance(rt, 20000);  // time passes inside the handler, as in a walk: two periods
         EXPECT_TRUE(rt.busy());
-        log.push_back("go ends");
+        log.emplace_back("go ends");
     };
     takeLog();
     ASSERT_TRUE(rt.click(id("main.Go")));
@@ -257,11 +257,11 @@ TEST_F(RuntimeTest, ATickThatFallsDueDuringAHandlerIsDeliveredAfterIt) {
 TEST_F(RuntimeTest, AMessageBoxPausesTheHandlerAndClicksAreRefusedMeanwhile) {
     rt.show(f("main"));
     onGo = [this] {
-        log.push_back("before");
+        log.emplace_back("before");
         rt.messageBox(kStyleExclamation, "T", "text");
-        log.push_back("after");
+        log.emplace_back("after");
     };
-    front.onBox = [this] { log.push_back(rt.click(id("main.Back")) ? "nested click ran" : "nested click refused"); };
+    front.onBox = [this] { log.emplace_back(rt.click(id("main.Back")) ? "nested click ran" : "nested click refused"); };
     takeLog();
     ASSERT_TRUE(rt.click(id("main.Go")));
     EXPECT_EQ(takeLog(), (std::vector<std::string>{"before", "box 48 T text", "nested click refused", "after"}));
@@ -274,7 +274,7 @@ TEST_F(RuntimeTest, TerminateEndsTheHandlerAtOnceAndEverythingAfterIt) {
     onGo = [this] {
         rt.messageBox(kStyleExclamation, "bye", "");
         rt.terminate();
-        log.push_back("after terminate");
+        log.emplace_back("after terminate");
         rt.show(f("other"));
     };
     takeLog();

@@ -131,8 +131,8 @@ TEST_F(WorldTest, TheBasementIsLitByTheMatchesAndStaysLit) {
         Runtime* rt;
         std::vector<std::string> order;
         void propertyChanged(ControlId id, Property p) override {
-            if (p == Property::Visible) order.push_back(rt->nameOf(id) + (rt->peek(id)->visible ? "+" : "-"));
-            if (p == Property::Caption) order.push_back("line");
+            if (p == Property::Visible) order.emplace_back(rt->nameOf(id) + (rt->peek(id)->visible ? "+" : "-"));
+            if (p == Property::Caption) order.emplace_back("line");
         }
     } watch;
     watch.rt = &h.rt();

@@ -110,12 +110,24 @@ public:
 
     void shoot(const char* form, const QString& name) { save(window(form), name); }
 
+    // The keyboard's focus on a control, with its focus mark.
+    void focusByKeyboard(const char* dotted) {
+        const ControlId id = rt().find(dotted);
+        qt::FormWindow* w = windows_->window(id.form);
+        w->activateWindow();
+        QCoreApplication::processEvents();
+        w->widgetOf(id.control)->setFocus(Qt::TabFocusReason);
+        w->setAttribute(Qt::WA_KeyboardFocusChange);  // as a Tab key does
+        w->widgetOf(id.control)->update();
+        QCoreApplication::processEvents();
+    }
+
     // Every visible window at its place on a desktop, front ones on top.
     QImage desktop(QSize size) {
         QImage out(size, QImage::Format_RGB32);
         out.fill(QColor(0x00, 0x80, 0x80));
         QPainter p(&out);
-        const std::vector<int> order = rt().windows();
+        const std::vector<int> order = rt().windows();  // front to back
         for (auto it = order.rbegin(); it != order.rend(); ++it) {
             const FormDef& d = rt().form(*it);
             p.drawImage(toPixels(d.left) - kBorder, toPixels(d.top) - kBorder - kTitle, window(d.name.c_str()));
@@ -156,7 +168,7 @@ void giveAll(Runtime& rt) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     if (argc != 2) {
         std::cerr << "usage: screenshots OUT_DIR\n";
         return 2;
@@ -174,6 +186,8 @@ int main(int argc, char** argv) {
         s.play("click title.Command1\nclick info.Command1\nclick Form1.Picture2");
         s.save(s.desktop({800, 600}), "desktop-start");
         s.shoot("Form1", "Form1");
+        s.focusByKeyboard("Form1.Picture2");
+        s.shoot("Form1", "Form1-keyboard");
     }
     {  // The desktop mode, where windows cannot be placed.
         Shooter s(dir, qt::QtWindows::Mode::Desktop);
@@ -278,4 +292,7 @@ int main(int argc, char** argv) {
         s.shoot("Form11", "Form11-car");
     }
     return 0;
+} catch (const std::exception& e) {
+    std::cerr << "screenshots: " << e.what() << "\n";
+    return 1;
 }

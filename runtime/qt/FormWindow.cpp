@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -19,6 +20,23 @@ namespace {
 QColor rgb(std::uint32_t c) { return QColor((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff); }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+bool isPress(const QKeyEvent* e) {
+    return e->modifiers() == Qt::NoModifier &&
+           (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
+}
+
+// The focus mark: a dotted frame in black and white, seen on any picture, and only
+// while the player is using the keyboard.
+void paintFocusMark(QWidget* w) {
+    if (!w->hasFocus() || !w->window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    QPainter p(w);
+    const QRect r = w->rect().adjusted(0, 0, -1, -1);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(r);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(r);
+}
 
 // The client area of a form: its background picture, or the window colour.
 class Surface : public QWidget {
@@ -49,9 +67,18 @@ PictureBox::PictureBox(ClickSink& sink, ControlId id, const QImage& image, QColo
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    if (image_.isNull() || image_.width() < width() || image_.height() < height()) p.fillRect(rect(), back_);
-    if (!image_.isNull()) p.drawImage(QPoint(0, 0), image_);  // unscaled; the widget clips it
+    {
+        QPainter p(this);
+        if (image_.isNull() || image_.width() < width() || image_.height() < height()) p.fillRect(rect(), back_);
+        if (!image_.isNull()) p.drawImage(QPoint(0, 0), image_);  // unscaled; the widget clips it
+    }
+    paintFocusMark(this);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent* e) {
+    if (!isPress(e)) return QWidget::keyPressEvent(e);
+    e->accept();
+    press();
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* e) {
@@ -71,6 +98,17 @@ ClickLabel::ClickLabel(ClickSink& sink, ControlId id, QWidget* parent) : QLabel(
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    paintFocusMark(this);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* e) {
+    if (!isPress(e)) return QLabel::keyPressEvent(e);
+    e->accept();
+    press();
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* e) {
@@ -167,6 +205,9 @@ void FormWindow::build() {
         }
         if (!w) continue;
         w->setObjectName(qs(c.name));
+        if (c.kind == Kind::Picture) w->setAccessibleName(qs(c.accessibleName.empty() ? c.name : c.accessibleName));
+        // Pictures and labels that answer clicks are reached with Tab, as buttons are.
+        if ((c.kind == Kind::Picture || c.kind == Kind::Label) && c.click) w->setFocusPolicy(Qt::TabFocus);
         widgets_[i] = w;
     }
     // First in the table lies on top: raise siblings from the last to the first.
@@ -240,6 +281,24 @@ int FormWindow::controlOf(const QWidget* w) const {
         for (std::size_t i = 0; i < widgets_.size(); ++i)
             if (widgets_[i] == w) return static_cast<int>(i);
     return -1;
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+    QWidget* start = focusWidget();
+    if (!start || !isAncestorOf(start)) return QWidget::focusNextPrevChild(next);
+    // Walk the focus chain of this window; a picture something covers is passed over.
+    for (QWidget* w = next ? start->nextInFocusChain() : start->previousInFocusChain(); w != start;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || !w->isEnabled())
+            continue;
+        const int c = controlOf(w);
+        if (c >= 0 && widgets_[static_cast<std::size_t>(c)] == w && dynamic_cast<Pressable*>(w) &&
+            !rt_.reachablePoint({form_, c}))
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

@@ -28,19 +28,31 @@ class ClickSink {
 public:
     virtual ~ClickSink() = default;
     virtual void userClick(ControlId id) = 0;
+    // Space or Enter on a focused control, or a screen reader's press: a click
+    // on it where it is topmost, as the pointer would make it.
+    virtual void keyClick(ControlId id) = 0;
+};
+
+// A picture or a label that the keyboard can focus and press.
+class Pressable {
+public:
+    virtual ~Pressable() = default;
+    virtual void press() = 0;
 };
 
 // A picture box: its bitmap unscaled at the top-left, clipped; or a plain fill.
-class PictureBox : public QWidget {
+class PictureBox : public QWidget, public Pressable {
     Q_OBJECT
 public:
     PictureBox(ClickSink& sink, ControlId id, const QImage& image, QColor back, QWidget* parent);
     ControlId id() const { return id_; }
+    void press() override { sink_.keyClick(id_); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     ClickSink& sink_;
@@ -51,14 +63,17 @@ private:
 };
 
 // A label: word-wrapped plain text; a click reaches its handler.
-class ClickLabel : public QLabel {
+class ClickLabel : public QLabel, public Pressable {
     Q_OBJECT
 public:
     ClickLabel(ClickSink& sink, ControlId id, QWidget* parent);
+    void press() override { sink_.keyClick(id_); }
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     ClickSink& sink_;
@@ -80,7 +95,7 @@ class FormWindow : public QWidget {
     Q_OBJECT
 public:
     // A top-level window; in the desktop mode a plain widget for a subwindow, or a dialog.
-    FormWindow(QtWindows& windows, Runtime& rt, int form, QWidget* parent = nullptr,
+    FormWindow(QtWindows& front, Runtime& rt, int form, QWidget* parent = nullptr,
                Qt::WindowFlags flags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
 
     int form() const { return form_; }
@@ -99,6 +114,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // Tab and Shift+Tab pass over pictures that something covers.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void build();

@@ -4,11 +4,13 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 #include "runtime/Runtime.h"
+#include "runtime/qt/Accessible.h"
 #include "runtime/qt/Assets.h"
 
 namespace drommelby::qt {
@@ -48,6 +50,7 @@ QtWindows::Mode QtWindows::platformMode() {
 }
 
 QtWindows::QtWindows(Mode mode) : mode_(mode) {
+    installAccessibility();
     clock_.start();
     qApp->installEventFilter(this);
     if (mode_ == Mode::Desktop) {
@@ -74,7 +77,7 @@ void QtWindows::attach(Runtime& rt) {
     rt.addObserver(*this);
     for (int f = 0; f < rt.formCount(); ++f)
         if (rt.isLoaded(f)) formLoaded(f);
-    const std::vector<int> order = rt.windows();
+    const std::vector<int> order = rt.windows();  // front to back
     for (auto it = order.rbegin(); it != order.rend(); ++it) formShown(*it);
     if (rt.activeForm() >= 0) formActivated(rt.activeForm());
 }
@@ -211,6 +214,20 @@ void QtWindows::userClick(ControlId id) {
     rt_->click(id);
 }
 
+void QtWindows::keyClick(ControlId id) {
+    if (!rt_ || rt_->busy() || blockInput_) return;
+    const ControlDef& d = rt_->control(id);
+    // As the pointer would: only where nothing covers it.
+    if (d.kind == Kind::Picture && !rt_->reachablePoint(id)) return;
+    rt_->click(id);
+}
+
+void QtWindows::nextWindow() {
+    if (!rt_ || rt_->busy() || blockInput_) return;
+    const std::vector<int> open = rt_->windows();
+    if (open.size() > 1) rt_->activate(open.back());
+}
+
 void QtWindows::frameClosed(int form) {
     if (!rt_ || rt_->busy() || blockInput_) return;
     rt_->closeByFrame(form);
@@ -236,6 +253,21 @@ void QtWindows::windowActivated(int form) {
 }
 
 bool QtWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        // The pointer is in use: the keyboard's focus mark goes away until the next Tab.
+        QWidget* top = static_cast<QWidget*>(watched)->window();
+        if (top->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            top->setAttribute(Qt::WA_KeyboardFocusChange, false);
+            if (QWidget* f = top->focusWidget()) f->update();
+        }
+    }
+    if (event->type() == QEvent::KeyPress && !blockInput_ && !QApplication::activeModalWidget()) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_F6 && k->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
+            nextWindow();
+            return true;
+        }
+    }
     if (blockInput_) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:

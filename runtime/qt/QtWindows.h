@@ -64,6 +64,9 @@ public:
 
     // --- From the windows -------------------------------------------------------
     void userClick(ControlId id) override;
+    void keyClick(ControlId id) override;
+    // F6: the window at the back comes to the front, so that F6 again and again goes round them all.
+    void nextWindow();
     void frameClosed(int form);
     void windowActivated(int form);
     void desktopClosed();

@@ -1,6 +1,7 @@
 // The real windows: widgets where the layout puts them, pointer clicks that
 // reach what the model's hit test finds, keys, message boxes, and the end.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "core/Game.h"
 #include "runtime/qt/Look.h"
@@ -310,6 +312,90 @@ private slots:
         desktop->close();
         QVERIFY(desktop->isVisible());
         QVERIFY(rt.isVisible(g.form("quit")));
+    }
+
+    void tabPassesOverCoveredPicturesAndSpacePressesLikeThePointer() {
+        GuiGame g;
+        g.start();
+        Runtime& rt = g.rt();
+        rt.show(g.form("Form5"));
+        FormWindow* hall = g.window("Form5");
+        rt.setVisible(rt.find("Form5.Picture7"), true);  // the stairs down, under the table
+        hall->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(hall));
+        auto visited = [&] {
+            std::set<QWidget*> seen;
+            for (int i = 0; i < 30; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                seen.insert(QApplication::focusWidget());
+            }
+            return seen;
+        };
+        QWidget* stairs = g.widget("Form5.Picture7");
+        auto seen = visited();
+        QVERIFY(seen.count(g.widget("Form5.Picture5")) && seen.count(g.widget("Form5.Picture3")));
+        QVERIFY2(!seen.count(stairs), "the table covers the stairs");
+        QVERIFY(hall->testAttribute(Qt::WA_KeyboardFocusChange));  // the focus mark shows
+        // Push the table aside with the keyboard: Hand, then Space on the table.
+        g.game.setLine("Hand");
+        g.widget("Form5.Picture5")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(g.widget("Form5.Picture5"), Qt::Key_Space);
+        QCOMPARE(g.game.line(), std::string("You scoot the table over a little."));
+        seen = visited();
+        QVERIFY(seen.count(stairs));
+        g.game.setLine("Look");
+        stairs->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(stairs, Qt::Key_Space);
+        QCOMPARE(g.game.line(), std::string("You see some stairs leading down."));
+        // A mouse click puts the focus mark away.
+        QTest::mouseClick(g.widget("Form5.Picture1"), Qt::LeftButton);
+        QVERIFY(!hall->testAttribute(Qt::WA_KeyboardFocusChange));
+    }
+
+    void f6BringsEveryOpenWindowForwardInTurn() {
+        GuiGame g;
+        g.start();
+        Runtime& rt = g.rt();
+        QTest::mouseClick(g.widget("info.Command7"), Qt::LeftButton);  // three windows: inven, info, Form1
+        std::set<int> fronts;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(g.windows.activeWindow(), Qt::Key_F6);
+            fronts.insert(rt.activeForm());
+            QCOMPARE(rt.windows().front(), rt.activeForm());
+        }
+        QCOMPARE(fronts, (std::set<int>{g.form("inven"), g.form("info"), g.form("Form1")}));
+    }
+
+    void screenReadersSeeNamesRolesAndThePressAction() {
+        GuiGame g;
+        Runtime& rt = g.rt();
+        for (int f = 0; f < rt.formCount(); ++f) rt.show(f);
+        for (int f = 0; f < rt.formCount(); ++f) {
+            const FormDef& d = rt.form(f);
+            QAccessibleInterface* win = QAccessible::queryAccessibleInterface(g.windows.window(f));
+            QCOMPARE(win->role(), QAccessible::Window);
+            QCOMPARE(win->text(QAccessible::Name), QString::fromStdString(d.caption));
+            for (int c = 0; c < static_cast<int>(d.controls.size()); ++c) {
+                const ControlDef& cd = d.controls[static_cast<std::size_t>(c)];
+                QWidget* w = g.windows.window(f)->widgetOf(c);
+                if (!w || !cd.click || (cd.kind != Kind::Picture && cd.kind != Kind::Label)) continue;
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+                const QString name = a->text(QAccessible::Name);
+                const std::string where = d.name + "." + cd.name;
+                QVERIFY2(!name.isEmpty() && !name.startsWith(QLatin1String("Picture")), where.c_str());
+                QCOMPARE(a->role(), cd.kind == Kind::Picture ? QAccessible::Graphic : QAccessible::StaticText);
+                if (cd.kind == Kind::Label) QCOMPARE(name, QString::fromStdString(cd.caption));
+                QVERIFY2(a->actionInterface() &&
+                             a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()),
+                         where.c_str());
+            }
+        }
+        // The press action clicks as the pointer would.
+        g.game.setLine("Look");
+        QAccessibleInterface* mailbox = QAccessible::queryAccessibleInterface(g.widget("Form1.Picture2"));
+        QCOMPARE(mailbox->text(QAccessible::Name), QStringLiteral("mailbox"));
+        mailbox->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(g.game.line(), std::string("It is a mailbox."));
     }
 
     void textsFitTheirControlsInTheRealFont() {

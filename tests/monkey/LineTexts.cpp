@@ -56,6 +56,7 @@ const std::vector<std::string>& lineTexts() {
             "It is the mailbox with the flag down.",
             "It is the mailbox with the flag up.",
             "It is the table with the lighted candle.",
+            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message in two pieces
             "It seems to be plans to bomb the United Nations!  Oh my!  This has to be stopped!  You must send this to "
             "the president right away!",
             "It's a bed.",

@@ -234,8 +234,9 @@ std::string Monkey::nextEvent(Game& game) {
     if (roll < 78 && !open.empty()) {  // a point of an open window, sometimes just outside it
         const int f = open[pick(open.size())];
         const Rect r = rt.clientRect(f);
-        const int x = static_cast<int>(pick(static_cast<std::size_t>(r.w + 10))) - 5;
-        const int y = static_cast<int>(pick(static_cast<std::size_t>(r.h + 10))) - 5;
+        const int spanX = r.w + 10, spanY = r.h + 10;
+        const int x = static_cast<int>(pick(static_cast<std::size_t>(spanX))) - 5;
+        const int y = static_cast<int>(pick(static_cast<std::size_t>(spanY))) - 5;
         return "click " + rt.form(f).name + " " + std::to_string(x) + " " + std::to_string(y);
     }
     if (roll < 85) {

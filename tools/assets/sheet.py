@@ -70,7 +70,8 @@ def pictures(layout_path, asset_dir, out):
 
 
 def scenes(shot_dir, out):
-    names = sorted(n for n in os.listdir(shot_dir) if n.endswith(".png") and not n.startswith("desktop"))
+    names = sorted(n for n in os.listdir(shot_dir)
+                   if n.endswith(".png") and not n.startswith(("desktop", "hidpi")))
     items = [(n[:-4], Image.open(os.path.join(shot_dir, n))) for n in names]
     pack(items, width=1600).save(out)
 

@@ -1,0 +1,11 @@
+// What screen readers see of the game's own widgets: windows as windows,
+// pictures by what they show, item labels by their caption, both of these
+// offering the press action.
+#pragma once
+
+namespace drommelby::qt {
+
+// Installs the accessibility factory for the game's pictures and labels (once).
+void installAccessibility();
+
+}  // namespace drommelby::qt
