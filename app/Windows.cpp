@@ -6,12 +6,11 @@
 #include <iostream>
 #include <memory>
 
+#include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/Transcript.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/Look.h"
-#include "runtime/qt/QtFront.h"
-#include "runtime/qt/QtWindows.h"
 
 namespace drommelby {
 
@@ -39,12 +38,9 @@ int playInWindows(const Options& opts, int argc, char** argv) {
     const auto mode = opts.windows == Options::Windows::Desktop    ? qt::QtWindows::Mode::Desktop
                       : opts.windows == Options::Windows::Separate ? qt::QtWindows::Mode::Separate
                                                                    : qt::QtWindows::platformMode();
-    qt::QtWindows windows(mode);
-    qt::QtFront front(windows);
-    Game game(front);
-    front.attach(game.runtime());
-    windows.attach(game.runtime());
-    windows.setDesktopCloseForm(game.formIndex("info"));  // closing the desktop asks to quit
+    WindowedGame windowed(mode);
+    Game& game = windowed.game;
+    qt::QtFront& front = windowed.front;
     std::unique_ptr<Transcript> trace;
     if (opts.trace) {
         trace = std::make_unique<Transcript>(game.runtime(), std::cerr, game.lineId(),

@@ -22,19 +22,20 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
-std::string winningScript() {
+// The winning walkthrough, read once.
+std::vector<Command> winningGame() {
     std::ifstream in(DROMMELBY_SCRIPTS "/win.script");
     std::stringstream s;
     s << in.rdbuf();
-    return s.str();
+    HeadlessFront front;
+    Game probe(front);
+    return std::get<std::vector<Command>>(parseScript(s.str(), probe.runtime()));
 }
 
 // From the title window to "You won!": about 110 clicks, the 4800-step walk,
 // and the fuse on virtual time.  The script is read once.
 void WinningGame(benchmark::State& state) {
-    HeadlessFront probeFront;
-    Game probe(probeFront);
-    const auto commands = std::get<std::vector<Command>>(parseScript(winningScript(), probe.runtime()));
+    const auto commands = winningGame();
     NullBuffer buffer;
     std::ostream out(&buffer);
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the library's own loop
@@ -49,9 +50,7 @@ BENCHMARK(WinningGame)->Unit(benchmark::kMicrosecond);
 
 // The same game without building the windows' definitions each time.
 void WinningGamePlayOnly(benchmark::State& state) {
-    HeadlessFront probeFront;
-    Game probe(probeFront);
-    const auto commands = std::get<std::vector<Command>>(parseScript(winningScript(), probe.runtime()));
+    const auto commands = winningGame();
     NullBuffer buffer;
     std::ostream out(&buffer);
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the library's own loop

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/Runtime.h"
 #include "runtime/qt/Look.h"
@@ -22,18 +23,6 @@
 using namespace drommelby;
 
 namespace {
-
-struct GuiGame {
-    qt::QtWindows windows;
-    qt::QtFront front{windows};
-    Game game{front};
-    GuiGame() {
-        front.attach(game.runtime());
-        windows.attach(game.runtime());
-        game.start();
-    }
-    Runtime& rt() { return game.runtime(); }
-};
 
 long procField(const char* path, const char* name) {
     QFile f(QString::fromLatin1(path));
@@ -51,7 +40,8 @@ void waitMs(int ms) {
 }
 
 int memory() {
-    GuiGame g;
+    WindowedGame g;
+    g.game.start();
     waitMs(300);
     g.rt().click(g.rt().find("title.Command1"));
     for (int f = 0; f < g.rt().formCount(); ++f) {
@@ -66,7 +56,8 @@ int memory() {
 
 int fuse(int runs) {
     for (int i = 0; i < runs; ++i) {
-        GuiGame g;
+        WindowedGame g;
+        g.game.start();
         g.rt().click(g.rt().find("title.Command1"));
         struct Watch : Observer {
             qt::QtFront* front;
@@ -91,7 +82,8 @@ int fuse(int runs) {
 }
 
 int walk() {
-    GuiGame g;
+    WindowedGame g;
+    g.game.start();
     g.rt().click(g.rt().find("title.Command1"));
     g.game.state.mailbox = 1;
     g.rt().show(g.rt().findForm("Form2"));

@@ -48,11 +48,6 @@ ControlBuilder& ControlBuilder::interval(int ms) {
     return *this;
 }
 
-ControlBuilder& ControlBuilder::noBitmap() {
-    def().bitmap.reset();
-    return *this;
-}
-
 ControlBuilder& ControlBuilder::named(std::string what) {
     def().accessibleName = std::move(what);
     return *this;

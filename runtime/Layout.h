@@ -54,7 +54,6 @@ public:
     ControlBuilder& back(std::uint32_t rgb);
     ControlBuilder& shortcut(std::string key);
     ControlBuilder& interval(int ms);
-    ControlBuilder& noBitmap();
     ControlBuilder& named(std::string what);  // what a picture shows, for screen readers
     ControlDef& def();
 

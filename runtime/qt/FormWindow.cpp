@@ -60,8 +60,27 @@ private:
 
 // --- Control widgets -------------------------------------------------------------
 
+void Pressable::pointerPressed(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) pressed_ = true;
+    e->accept();
+}
+
+void Pressable::pointerReleased(QMouseEvent* e, const QWidget* self) {
+    const bool click = pressed_ && e->button() == Qt::LeftButton && self->rect().contains(e->position().toPoint());
+    pressed_ = false;
+    e->accept();
+    if (click) sink_.userClick(id_);
+}
+
+bool Pressable::keyPressed(QKeyEvent* e) {
+    if (!isPress(e)) return false;
+    e->accept();
+    press();
+    return true;
+}
+
 PictureBox::PictureBox(ClickSink& sink, ControlId id, const QImage& image, QColor back, QWidget* parent)
-    : QWidget(parent), sink_(sink), id_(id), image_(image), back_(back) {
+    : QWidget(parent), Pressable(sink, id), image_(image), back_(back) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoMousePropagation);
 }
@@ -76,24 +95,12 @@ void PictureBox::paintEvent(QPaintEvent*) {
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* e) {
-    if (!isPress(e)) return QWidget::keyPressEvent(e);
-    e->accept();
-    press();
+    if (!keyPressed(e)) QWidget::keyPressEvent(e);
 }
+void PictureBox::mousePressEvent(QMouseEvent* e) { pointerPressed(e); }
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) { pointerReleased(e, this); }
 
-void PictureBox::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) pressed_ = true;
-    e->accept();
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    e->accept();
-    if (click) sink_.userClick(id_);
-}
-
-ClickLabel::ClickLabel(ClickSink& sink, ControlId id, QWidget* parent) : QLabel(parent), sink_(sink), id_(id) {
+ClickLabel::ClickLabel(ClickSink& sink, ControlId id, QWidget* parent) : QLabel(parent), Pressable(sink, id) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -106,22 +113,10 @@ void ClickLabel::paintEvent(QPaintEvent* e) {
 }
 
 void ClickLabel::keyPressEvent(QKeyEvent* e) {
-    if (!isPress(e)) return QLabel::keyPressEvent(e);
-    e->accept();
-    press();
+    if (!keyPressed(e)) QLabel::keyPressEvent(e);
 }
-
-void ClickLabel::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) pressed_ = true;
-    e->accept();
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    pressed_ = false;
-    e->accept();
-    if (click) sink_.userClick(id_);
-}
+void ClickLabel::mousePressEvent(QMouseEvent* e) { pointerPressed(e); }
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e) { pointerReleased(e, this); }
 
 // --- The window --------------------------------------------------------------------
 

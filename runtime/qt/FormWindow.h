@@ -12,6 +12,8 @@
 #include "runtime/Front.h"
 
 class QAction;
+class QKeyEvent;
+class QMouseEvent;
 class QMenu;
 class QMenuBar;
 
@@ -33,11 +35,24 @@ public:
     virtual void keyClick(ControlId id) = 0;
 };
 
-// A picture or a label that the keyboard can focus and press.
+// What a picture and a label share: the pointer's click, and the press of the
+// keyboard (Space, Enter) or of a screen reader.
 class Pressable {
 public:
+    Pressable(ClickSink& sink, ControlId id) : sink_(sink), id_(id) {}
     virtual ~Pressable() = default;
-    virtual void press() = 0;
+    ControlId id() const { return id_; }
+    void press() { sink_.keyClick(id_); }
+
+protected:
+    void pointerPressed(QMouseEvent* e);
+    void pointerReleased(QMouseEvent* e, const QWidget* self);  // a click: pressed and released inside
+    bool keyPressed(QKeyEvent* e);                              // true when it pressed
+
+private:
+    ClickSink& sink_;
+    ControlId id_;
+    bool pressed_ = false;
 };
 
 // A picture box: its bitmap unscaled at the top-left, clipped; or a plain fill.
@@ -45,8 +60,6 @@ class PictureBox : public QWidget, public Pressable {
     Q_OBJECT
 public:
     PictureBox(ClickSink& sink, ControlId id, const QImage& image, QColor back, QWidget* parent);
-    ControlId id() const { return id_; }
-    void press() override { sink_.keyClick(id_); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -55,11 +68,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    ClickSink& sink_;
-    ControlId id_;
     QImage image_;
     QColor back_;
-    bool pressed_ = false;
 };
 
 // A label: word-wrapped plain text; a click reaches its handler.
@@ -67,18 +77,12 @@ class ClickLabel : public QLabel, public Pressable {
     Q_OBJECT
 public:
     ClickLabel(ClickSink& sink, ControlId id, QWidget* parent);
-    void press() override { sink_.keyClick(id_); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    ClickSink& sink_;
-    ControlId id_;
-    bool pressed_ = false;
 };
 
 // An option button whose check mark only the runtime sets.

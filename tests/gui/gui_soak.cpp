@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/Runtime.h"
 #include "runtime/qt/Look.h"
@@ -19,21 +20,6 @@
 #include "runtime/qt/QtWindows.h"
 
 using namespace drommelby;
-
-namespace {
-
-struct GuiGame {
-    qt::QtWindows windows;
-    qt::QtFront front{windows};
-    Game game{front};
-    GuiGame() {
-        front.attach(game.runtime());
-        windows.attach(game.runtime());
-        game.start();
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -51,7 +37,8 @@ int main(int argc, char** argv) {
     });
     answer.start();
 
-    auto game = std::make_unique<GuiGame>();
+    auto game = std::make_unique<WindowedGame>();
+    game->game.start();
     long games = 1, clicks = 0, keys = 0;
     const int letters[] = {Qt::Key_Q, Qt::Key_T, Qt::Key_O, Qt::Key_A, Qt::Key_S, Qt::Key_X, Qt::Key_C, Qt::Key_H};
     for (long i = 0; i < events; ++i) {
@@ -59,7 +46,8 @@ int main(int argc, char** argv) {
         if (rt.terminated()) {
             game.reset();
             QCoreApplication::processEvents();
-            game = std::make_unique<GuiGame>();
+            game = std::make_unique<WindowedGame>();
+            game->game.start();
             ++games;
             continue;
         }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 
+#include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/qt/Look.h"
 #include "runtime/qt/QtFront.h"
@@ -28,16 +29,8 @@ using namespace drommelby::qt;
 
 namespace {
 
-struct GuiGame {
-    QtWindows windows;
-    QtFront front{windows};
-    Game game{front};
-    explicit GuiGame(QtWindows::Mode mode = QtWindows::Mode::Separate) : windows(mode) {
-        front.attach(game.runtime());
-        windows.attach(game.runtime());
-        game.start();
-    }
-    Runtime& rt() { return game.runtime(); }
+struct GuiGame : WindowedGame {
+    explicit GuiGame(QtWindows::Mode mode = QtWindows::Mode::Separate) : WindowedGame(mode) { game.start(); }
     int form(const char* name) { return rt().findForm(name); }
     FormWindow* window(const char* name) { return windows.window(form(name)); }
     QWidget* widget(const char* dotted) {

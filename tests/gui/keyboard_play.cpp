@@ -6,9 +6,9 @@
 // Usage: keyboard_play WALKTHROUGH.script [TRACE_FILE]
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 #include <fstream>
@@ -23,6 +23,7 @@
 #undef KeyRelease
 
 #include "app/Script.h"
+#include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/Transcript.h"
 #include "runtime/qt/Look.h"
@@ -119,11 +120,10 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
 
-    qt::QtWindows windows;
-    qt::QtFront front(windows);
-    Game game(front);
-    front.attach(game.runtime());
-    windows.attach(game.runtime());
+    WindowedGame windowed;
+    Game& game = windowed.game;
+    qt::QtFront& front = windowed.front;
+    qt::QtWindows& windows = windowed.windows;
     Runtime& rt = game.runtime();
     std::ofstream traceFile;
     if (argc > 2) traceFile.open(argv[2]);
