@@ -19,7 +19,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#undef KeyPress  // Xlib's event names, which Qt's own shadow
+#undef KeyPress  // Xlib's macros of these names would hide Qt's event types
 #undef KeyRelease
 
 #include "app/Script.h"
