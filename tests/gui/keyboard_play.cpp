@@ -40,7 +40,7 @@ public:
         if (QGuiApplication::platformName() == QLatin1String("xcb")) display_ = XOpenDisplay(nullptr);
         qApp->installEventFilter(this);
     }
-    ~Keyboard() {
+    ~Keyboard() override {
         if (display_) XCloseDisplay(display_);
     }
     bool real() const { return display_ != nullptr; }
@@ -109,7 +109,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     QApplication app(argc, argv);
     qt::applyClassicLook(app);
     if (argc < 2) {
@@ -182,4 +182,7 @@ int main(int argc, char** argv) {
               << (rt.terminated() ? ", the game ended" : ", the game did not end") << "\n"
               << "keys: " << keys.log() << "\n";
     return rt.terminated() ? 0 : 1;
+} catch (const std::exception& e) {
+    std::cerr << "keyboard_play: " << e.what() << "\n";
+    return 1;
 }

@@ -21,7 +21,7 @@
 
 using namespace drommelby;
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     QApplication app(argc, argv);
     qt::applyClassicLook(app);
     if (argc < 2) {
@@ -82,4 +82,7 @@ int main(int argc, char** argv) {
     const int status = app.exec();  // the game's terminate ends it with 0
     rt.removeObserver(trace);
     return failed ? 1 : status;
+} catch (const std::exception& e) {
+    std::cerr << "pointer_play: " << e.what() << "\n";
+    return 1;
 }
