@@ -86,7 +86,18 @@ void checkAgainst(const Model& m, const Sut& s) {
     }
 }
 
-struct Show : Cmd {
+// A step done to the runtime and to the model alike, then compared.
+struct Step : Cmd {
+    virtual void act(Sut& s) const = 0;
+    void run(const Model& m, Sut& s) const override {
+        act(s);
+        Model next = m;
+        apply(next);
+        checkAgainst(next, s);
+    }
+};
+
+struct Show : Step {
     int f = *rc::gen::inRange(0, kForms);
     void apply(Model& m) const override {
         m.load(f);
@@ -95,32 +106,22 @@ struct Show : Cmd {
         m.windows.insert(m.windows.begin(), f);
         m.active = f;
     }
-    void run(const Model& m, Sut& s) const override {
-        s.rt.show(f);
-        Model next = m;
-        apply(next);
-        checkAgainst(next, s);
-    }
+    void act(Sut& s) const override { s.rt.show(f); }
     void show(std::ostream& os) const override { os << "show " << f; }
 };
 
-struct Hide : Cmd {
+struct Hide : Step {
     int f = *rc::gen::inRange(0, kForms);
     void apply(Model& m) const override {
         m.load(f);
         m.forms[static_cast<std::size_t>(f)].visible = false;
         m.drop(f);
     }
-    void run(const Model& m, Sut& s) const override {
-        s.rt.hide(f);
-        Model next = m;
-        apply(next);
-        checkAgainst(next, s);
-    }
+    void act(Sut& s) const override { s.rt.hide(f); }
     void show(std::ostream& os) const override { os << "hide " << f; }
 };
 
-struct Unload : Cmd {
+struct Unload : Step {
     int f = *rc::gen::inRange(0, kForms);
     void apply(Model& m) const override {
         Model::Form& mf = m.forms[static_cast<std::size_t>(f)];
@@ -130,16 +131,11 @@ struct Unload : Cmd {
         mf.loads = loads;
         m.drop(f);
     }
-    void run(const Model& m, Sut& s) const override {
-        s.rt.unload(f);
-        Model next = m;
-        apply(next);
-        checkAgainst(next, s);
-    }
+    void act(Sut& s) const override { s.rt.unload(f); }
     void show(std::ostream& os) const override { os << "unload " << f; }
 };
 
-struct Activate : Cmd {
+struct Activate : Step {
     int f = *rc::gen::inRange(0, kForms);
     void apply(Model& m) const override {
         if (!m.forms[static_cast<std::size_t>(f)].loaded || !m.forms[static_cast<std::size_t>(f)].visible) return;
@@ -147,12 +143,7 @@ struct Activate : Cmd {
         m.windows.insert(m.windows.begin(), f);
         m.active = f;
     }
-    void run(const Model& m, Sut& s) const override {
-        s.rt.activate(f);
-        Model next = m;
-        apply(next);
-        checkAgainst(next, s);
-    }
+    void act(Sut& s) const override { s.rt.activate(f); }
     void show(std::ostream& os) const override { os << "activate " << f; }
 };
 
