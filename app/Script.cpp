@@ -206,12 +206,7 @@ bool runCommand(const Command& cmd, Game& game, HeadlessFront& front, std::ostre
     out << "> " << cmd.text << '\n';
     switch (cmd.op) {
         case Command::Op::Click: {
-            const ControlDef& d = rt.control(cmd.control);
-            // Menus are not covered by anything; other controls need a point where they are topmost.
-            const bool menu = d.kind == Kind::Menu || d.kind == Kind::MenuItem;
-            const auto p = menu ? std::nullopt : rt.reachablePoint(cmd.control);
-            const bool reached =
-                (menu || (p && rt.hitTest(cmd.control.form, *p) == cmd.control)) && rt.click(cmd.control);
+            const bool reached = rt.clickWhereTopmost(cmd.control);
             if (!reached) out << "ignored click " << rt.nameOf(cmd.control) << '\n';
             break;
         }

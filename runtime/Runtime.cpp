@@ -387,6 +387,14 @@ bool Runtime::click(ControlId id) {
     return true;
 }
 
+bool Runtime::clickWhereTopmost(ControlId id) {
+    checkId(id);
+    const Kind k = control(id).kind;
+    if (k == Kind::Menu || k == Kind::MenuItem) return click(id);  // nothing covers a menu
+    const auto p = reachablePoint(id);
+    return p && hitTest(id.form, *p) == id && click(id);
+}
+
 bool Runtime::closeByFrame(int form) {
     if (terminated_ || depth_ > 0 || !isVisible(form)) return false;
     const FormDef& d = defs_[static_cast<std::size_t>(form)];

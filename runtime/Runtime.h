@@ -87,6 +87,9 @@ public:
     // The player clicked this control (already hit-tested, or a menu item).
     // False when the click cannot reach it: nothing happened.
     bool click(ControlId id);
+    // A click on this control where it is topmost, as a pointer would make it;
+    // false when it is covered everywhere or cannot be clicked.
+    bool clickWhereTopmost(ControlId id);
     // The close box of the window's frame: the form's close control, or hide.
     bool closeByFrame(int form);
     // A key pressed in the active window. True if it did something.
@@ -101,7 +104,6 @@ public:
     bool busy() const { return depth_ > 0; }
     bool terminated() const { return terminated_; }
     int openMenu() const { return openMenu_; }
-    std::int64_t now() { return front_.now(); }  // microseconds
 
 private:
     struct FormState {

@@ -105,8 +105,6 @@ public:
     int form() const { return form_; }
     QWidget* client() const { return client_; }
     QWidget* widgetOf(int control) const { return widgets_.at(static_cast<std::size_t>(control)); }
-    QAction* actionOf(int control) const { return actions_.at(static_cast<std::size_t>(control)); }
-    QMenuBar* menuBar() const { return menuBar_; }
     // The control a widget of this window stands for; -1 for none.
     int controlOf(const QWidget* w) const;
 

@@ -49,11 +49,11 @@ QtWindows::Mode QtWindows::platformMode() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Mode::Desktop : Mode::Separate;
 }
 
-QtWindows::QtWindows(Mode mode) : mode_(mode) {
+QtWindows::QtWindows(Mode mode) {
     installAccessibility();
     clock_.start();
     qApp->installEventFilter(this);
-    if (mode_ == Mode::Desktop) {
+    if (mode == Mode::Desktop) {
         desktop_ = new DesktopWindow(*this);
         connect(desktop_->area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
             for (std::size_t f = 0; f < subs_.size(); ++f)
@@ -216,10 +216,7 @@ void QtWindows::userClick(ControlId id) {
 
 void QtWindows::keyClick(ControlId id) {
     if (!rt_ || rt_->busy() || blockInput_) return;
-    const ControlDef& d = rt_->control(id);
-    // As the pointer would: only where nothing covers it.
-    if (d.kind == Kind::Picture && !rt_->reachablePoint(id)) return;
-    rt_->click(id);
+    rt_->clickWhereTopmost(id);  // as the pointer would: only where nothing covers it
 }
 
 void QtWindows::nextWindow() {

@@ -37,7 +37,6 @@ public:
     // Mirrors `rt` from now on, with windows for the forms it has loaded already.
     void attach(Runtime& rt);
     Runtime* runtime() const { return rt_; }
-    Mode mode() const { return mode_; }
     FormWindow* window(int form) const;
     FormWindow* activeWindow() const;
     // What is shown, moved and raised for a form: its window, or its subwindow in the desktop.
@@ -49,7 +48,6 @@ public:
 
     // While blocked, the player's input is dropped (a handler is presenting frames).
     void setInputBlocked(bool blocked) { blockInput_ = blocked; }
-    bool inputBlocked() const { return blockInput_; }
     // Hides every window for good: the program ends.
     void closeAll();
 
@@ -79,7 +77,6 @@ private:
     void expectActivation(int form);
     void restack();
 
-    Mode mode_;
     Runtime* rt_ = nullptr;
     std::vector<QPointer<FormWindow>> windows_;
     std::vector<QPointer<QMdiSubWindow>> subs_;  // desktop mode: the subwindow of each form
