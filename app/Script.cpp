@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
 #include "runtime/Runtime.h"
@@ -273,7 +274,7 @@ int runScriptFile(const std::string& path, std::istream& in, std::ostream& out, 
         }
     }
     HeadlessFront front;
-    Game game(front);
+    Game game(front, world());
     ParsedScript parsed = parseScript(source, game.runtime());
     if (auto* e = std::get_if<ScriptError>(&parsed)) {
         err << "drommelby: " << shown << ":" << e->line << ": " << e->message << '\n';

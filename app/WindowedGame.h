@@ -2,23 +2,24 @@
 // services and the game, wired together. start() shows the title window.
 #pragma once
 
+#include "app/World.h"
 #include "core/Game.h"
 #include "runtime/qt/QtFront.h"
-#include "runtime/qt/QtWindows.h"
+#include "runtime/qt/WindowMirror.h"
 
 namespace drommelby {
 
 struct WindowedGame {
-    explicit WindowedGame(qt::QtWindows::Mode mode = qt::QtWindows::Mode::Separate) : windows(mode) {
+    explicit WindowedGame(qt::WindowMirror::Mode mode = qt::WindowMirror::Mode::Separate) : windows(mode) {
         front.attach(game.runtime());
         windows.attach(game.runtime());
         windows.setDesktopCloseForm(game.formIndex("info"));  // closing the desktop asks to quit
     }
     Runtime& rt() { return game.runtime(); }
 
-    qt::QtWindows windows;
+    qt::WindowMirror windows;
     qt::QtFront front{windows};
-    Game game{front};
+    Game game{front, world()};
 };
 
 }  // namespace drommelby

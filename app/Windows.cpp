@@ -35,9 +35,9 @@ int playInWindows(const Options& opts, int argc, char** argv) {
     qt::applyClassicLook(app);
     app.setWindowIcon(qt::programIcon());
 
-    const auto mode = opts.windows == Options::Windows::Desktop    ? qt::QtWindows::Mode::Desktop
-                      : opts.windows == Options::Windows::Separate ? qt::QtWindows::Mode::Separate
-                                                                   : qt::QtWindows::platformMode();
+    const auto mode = opts.windows == Options::Windows::Desktop    ? qt::WindowMirror::Mode::Desktop
+                      : opts.windows == Options::Windows::Separate ? qt::WindowMirror::Mode::Separate
+                                                                   : qt::WindowMirror::platformMode();
     WindowedGame windowed(mode);
     Game& game = windowed.game;
     qt::QtFront& front = windowed.front;

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/Script.h"
+#include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
 
@@ -28,7 +29,7 @@ std::vector<Command> winningGame() {
     std::stringstream s;
     s << in.rdbuf();
     HeadlessFront front;
-    Game probe(front);
+    Game probe(front, world());
     return std::get<std::vector<Command>>(parseScript(s.str(), probe.runtime()));
 }
 
@@ -41,7 +42,7 @@ void WinningGame(benchmark::State& state) {
     // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the library's own loop
     for (auto _ : state) {
         HeadlessFront front;
-        Game game(front);
+        Game game(front, world());
         runScript(commands, game, front, out);
         if (!game.runtime().terminated()) state.SkipWithError("the game did not end");
     }
@@ -57,7 +58,7 @@ void WinningGamePlayOnly(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto front = std::make_unique<HeadlessFront>();
-        auto game = std::make_unique<Game>(*front);
+        auto game = std::make_unique<Game>(*front, world());
         state.ResumeTiming();
         runScript(commands, *game, *front, out);
         state.PauseTiming();
@@ -71,7 +72,7 @@ BENCHMARK(WinningGamePlayOnly)->Unit(benchmark::kMicrosecond);
 // One click dispatch: "Look" in the Information window, through the runtime.
 void OneClick(benchmark::State& state) {
     HeadlessFront front;
-    Game game(front);
+    Game game(front, world());
     game.start();
     Runtime& rt = game.runtime();
     rt.click(rt.find("title.Command1"));
@@ -84,7 +85,7 @@ BENCHMARK(OneClick);
 // One hit test at the stairs' place in the hall.
 void OneHitTest(benchmark::State& state) {
     HeadlessFront front;
-    Game game(front);
+    Game game(front, world());
     Runtime& rt = game.runtime();
     const int hall = rt.findForm("Form5");
     rt.show(hall);

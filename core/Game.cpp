@@ -2,30 +2,6 @@
 
 #include <stdexcept>
 
-#include "scenes/DRAWER.h"
-#include "scenes/DRAWER2.h"
-#include "scenes/ENVEL.h"
-#include "scenes/FORM1.h"
-#include "scenes/FORM10.h"
-#include "scenes/FORM11.h"
-#include "scenes/FORM2.h"
-#include "scenes/FORM3.h"
-#include "scenes/FORM4.h"
-#include "scenes/FORM5.h"
-#include "scenes/FORM6.h"
-#include "scenes/FORM7.h"
-#include "scenes/FORM8.h"
-#include "scenes/FORM9.h"
-#include "scenes/INBOX.h"
-#include "scenes/INDRAWER.h"
-#include "scenes/INROCK.h"
-#include "scenes/LETTER.h"
-#include "shell/DIED.h"
-#include "shell/INFO.h"
-#include "shell/INVEN.h"
-#include "shell/QUIT.h"
-#include "shell/TITLE.h"
-
 namespace drommelby {
 
 namespace text {
@@ -39,22 +15,41 @@ const char* const kStory =
 const char* const kWebAddress = "https://drommelby.example.org/";
 }  // namespace text
 
-Game::Game(Front& front) : rt_(front) {
-    for (FormDef (*make)(Game&) :
-         {titleForm, infoForm,   invenForm,  diedForm,    quitForm,  form1Form,  inboxForm,    form2Form,
-          envelForm, letterForm, form4Form,  form5Form,   form6Form, drawerForm, indrawerForm, form7Form,
-          form8Form, form9Form,  form10Form, drawer2Form, form3Form, inrockForm, form11Form})
-        rt_.define(make(*this));
+Game::Game(Front& front, std::span<const WindowFactory> windows) : rt_(front) {
+    for (building_ = 0; building_ < windows.size(); ++building_) rt_.define(windows[building_](*this));
+    resolve();
+    built_ = true;
     lineId_ = rt_.find("info", "Label1");
-    if (!lineId_.valid()) throw std::logic_error("the information line is missing");
+    if (!lineId_.valid()) throw std::logic_error("the information line info.Label1 is missing");
 }
 
 void Game::start() { rt_.show(formIndex("title")); }
 
-ControlRef Game::operator[](std::string_view dotted) {
-    const ControlId id = rt_.find(dotted);
-    if (!id.valid()) throw std::logic_error("unknown control " + std::string(dotted));
-    return {rt_, id};
+Control Game::control(std::string_view dotted) {
+    if (built_) throw std::logic_error("controls are named while the windows are built: " + std::string(dotted));
+    ControlId& slot = controlSlots_.emplace_back();
+    pending_.push_back({std::string(dotted), &slot, nullptr, building_});
+    return {rt_, slot};
+}
+
+Window Game::window(std::string_view name) {
+    if (built_) throw std::logic_error("windows are named while they are built: " + std::string(name));
+    int& slot = formSlots_.emplace_back(-1);
+    pending_.push_back({std::string(name), nullptr, &slot, building_});
+    return {rt_, slot};
+}
+
+void Game::resolve() {
+    for (const Pending& p : pending_) {
+        const bool found = p.control ? (*p.control = rt_.find(p.name)).valid() : (*p.form = rt_.findForm(p.name)) >= 0;
+        if (found) continue;
+        const std::string by = p.by < static_cast<std::size_t>(rt_.formCount())
+                                   ? "the window " + rt_.form(static_cast<int>(p.by)).name
+                                   : "a window";
+        throw std::logic_error(by + " names " + (p.control ? "a control" : "a window") +
+                               " the game does not have: " + p.name);
+    }
+    pending_.clear();
 }
 
 int Game::formIndex(std::string_view name) const {

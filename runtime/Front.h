@@ -20,6 +20,17 @@ enum class Property : std::uint8_t { Visible, Enabled, Caption, Left, Value, Tim
 inline constexpr int kStyleInformation = 64;
 inline constexpr int kStyleExclamation = 48;
 
+// A message box: modal for the whole game, one OK button, the icon by style;
+// a line break in the text starts a new line.  Written with designated
+// initializers, so that the title and the text cannot be swapped unseen:
+// {.style = kStyleInformation, .title = "Story", .text = ...}.
+struct MessageBox {
+    int style = kStyleInformation;
+    std::string title;
+    std::string text;
+    friend bool operator==(const MessageBox&, const MessageBox&) = default;
+};
+
 class Front {
 public:
     virtual ~Front() = default;
@@ -29,7 +40,7 @@ public:
     // Call Runtime::clockAdvanced() once now() has reached `us`; -1 cancels.
     virtual void wakeAt(std::int64_t us) = 0;
     // Shows a modal message box and returns when the player has dismissed it.
-    virtual void messageBox(int style, const std::string& title, const std::string& text) = 0;
+    virtual void messageBox(const MessageBox& box) = 0;
     // A handler has moved a visible control; show the change before it goes on.
     virtual void presentFrame() = 0;
     // The program ends: close every window.
@@ -46,7 +57,7 @@ public:
     virtual void formActivated(int /*form*/) {}  // -1: no window is active
     virtual void stackChanged() {}               // the front-to-back order of windows changed
     virtual void propertyChanged(ControlId /*id*/, Property /*what*/) {}
-    virtual void messageBox(int /*style*/, const std::string& /*title*/, const std::string& /*text*/) {}
+    virtual void messageBox(const MessageBox& /*box*/) {}
     virtual void tick(ControlId /*timer*/) {}  // before its handler runs
     virtual void terminated() {}
 };

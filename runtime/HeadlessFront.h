@@ -14,7 +14,7 @@ class HeadlessFront : public Front {
 public:
     std::int64_t now() override { return now_; }
     void wakeAt(std::int64_t us) override { wake_ = us; }
-    void messageBox(int, const std::string&, const std::string&) override {}
+    void messageBox(const MessageBox&) override {}
     void presentFrame() override {}
     void terminate() override {}
 

@@ -492,10 +492,10 @@ void Runtime::scheduleWake() {
 
 // --- Services -------------------------------------------------------------------
 
-void Runtime::messageBox(int style, const std::string& title, const std::string& text) {
+void Runtime::messageBox(const MessageBox& box) {
     if (terminated_) return;
-    notify([&](Observer& o) { o.messageBox(style, title, text); });
-    front_.messageBox(style, title, text);
+    notify([&](Observer& o) { o.messageBox(box); });
+    front_.messageBox(box);
 }
 
 void Runtime::terminate() {

@@ -98,7 +98,7 @@ public:
     void clockAdvanced();
 
     // --- Services for handlers --------------------------------------------
-    void messageBox(int style, const std::string& title, const std::string& text);
+    void messageBox(const MessageBox& box);
     void terminate();  // inside a handler it does not return
 
     bool busy() const { return depth_ > 0; }
@@ -144,32 +144,6 @@ private:
     int depth_ = 0;
     bool tickPending_ = false;
     bool terminated_ = false;
-};
-
-// A control of the game addressed by name, for handlers: every access goes
-// through the runtime, so it loads the control's form when needed.
-class ControlRef {
-public:
-    ControlRef(Runtime& rt, ControlId id) : rt_(&rt), id_(id) {}
-    bool visible() const { return rt_->visible(id_); }
-    void setVisible(bool v) const { rt_->setVisible(id_, v); }
-    void show() const { setVisible(true); }
-    void hide() const { setVisible(false); }
-    bool enabled() const { return rt_->enabled(id_); }
-    void setEnabled(bool v) const { rt_->setEnabled(id_, v); }
-    void enable() const { setEnabled(true); }
-    void disable() const { setEnabled(false); }
-    int left() const { return rt_->left(id_); }
-    void setLeft(int twips) const { rt_->setLeft(id_, twips); }
-    bool value() const { return rt_->value(id_); }
-    void select() const { rt_->setValue(id_, true); }
-    const std::string& caption() const { return rt_->caption(id_); }
-    void setCaption(std::string text) const { rt_->setCaption(id_, std::move(text)); }
-    ControlId id() const { return id_; }
-
-private:
-    Runtime* rt_;
-    ControlId id_;
 };
 
 }  // namespace drommelby

@@ -42,8 +42,8 @@ void Transcript::propertyChanged(ControlId id, Property what) {
     }
 }
 
-void Transcript::messageBox(int style, const std::string& title, const std::string& text) {
-    write("msgbox " + std::to_string(style) + " " + quoteText(title) + " " + quoteText(text));
+void Transcript::messageBox(const MessageBox& box) {
+    write("msgbox " + std::to_string(box.style) + " " + quoteText(box.title) + " " + quoteText(box.text));
 }
 
 void Transcript::tick(ControlId timer) { write("tick " + rt_.nameOf(timer)); }

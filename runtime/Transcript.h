@@ -29,7 +29,7 @@ public:
     void formHidden(int form) override;
     void formUnloaded(int form) override;
     void propertyChanged(ControlId id, Property what) override;
-    void messageBox(int style, const std::string& title, const std::string& text) override;
+    void messageBox(const MessageBox& box) override;
     void tick(ControlId timer) override;
     void terminated() override;
 

@@ -10,10 +10,12 @@ FormDef drawerForm(Game& g) {
     f.button("Command1", "Close", 1800, 4320, 735, 375);
     f.picture("Picture1", "", 0, 0, 4455, 4215, 298, 281, 24).named("dresser");
 
-    f.onClick("Command1", [&g] { g.hide("drawer"); });
-    f.onClick("Picture1", [&g] {
+    const Window self = g.window("drawer"), inDrawer = g.window("indrawer");
+
+    f.onClick("Command1", [=] { self.hide(); });
+    f.onClick("Picture1", [=, &g] {
         if (g.line() == "Look") g.setLine("It is the dresser.");
-        if (g.line() == "Hand") g.show("indrawer");
+        if (g.line() == "Hand") inDrawer.show();
     });
     return f;
 }

@@ -13,30 +13,34 @@ FormDef drawer2Form(Game& g) {
     f.picture("Picture3", "Picture1", 3120, 960, 615, 1335, 46, 111, 8).named("pen");
     f.picture("Picture2", "Picture1", 360, 960, 2415, 1095, 172, 80, 8).named("blank envelope");
 
-    f.onLoad([&g] {
-        if (g.state.gotenvelope == 1) g["drawer2.Picture2"].hide();
-        if (g.state.gotpen == 1) g["drawer2.Picture3"].hide();
+    const Window self = g.window("drawer2");
+    const Control blankEnvelope = g.control("drawer2.Picture2"), pen = g.control("drawer2.Picture3"),
+                  officeEnvelopeItem = g.control("inven.Label9"), penItem = g.control("inven.Label10");
+
+    f.onLoad([=, &g] {
+        if (g.state.gotenvelope == 1) blankEnvelope.hide();
+        if (g.state.gotpen == 1) pen.hide();
     });
-    f.onClick("Command1", [&g] { g.unload("drawer2"); });
-    f.onClick("Picture1", [&g] {
+    f.onClick("Command1", [=] { self.unload(); });
+    f.onClick("Picture1", [=, &g] {
         if (g.line() == "Look") g.setLine("You have opened the drawer and are looking in it.");
-        if (g.line() == "Hand") g.unload("drawer2");
+        if (g.line() == "Hand") self.unload();
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a blank envelope.");
         if (g.line() == "Hand") {
-            g["inven.Label9"].show();
+            officeEnvelopeItem.show();
             g.setLine("You get the blank envelope.");
-            g["drawer2.Picture2"].hide();
+            blankEnvelope.hide();
             g.state.gotenvelope = 1;
         }
     });
-    f.onClick("Picture3", [&g] {
+    f.onClick("Picture3", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a pen.");
         if (g.line() == "Hand") {
-            g["inven.Label10"].show();
+            penItem.show();
             g.setLine("You get the pen.");
-            g["drawer2.Picture3"].hide();
+            pen.hide();
             g.state.gotpen = 1;
         }
     });

@@ -11,23 +11,26 @@ FormDef envelForm(Game& g) {
     f.picture("Picture1", "", 0, 0, 7095, 2895, 478, 191, 8).named("envelope").back(0xa0703c);
     f.picture("Picture2", "Picture1", 6000, 240, 855, 735, 62, 54, 8).named("stamp");
 
-    f.onLoad([&g] {
-        if (g.state.gotstamp == 1) g["envel.Picture2"].hide();
+    const Window self = g.window("envel"), letter = g.window("letter");
+    const Control stamp = g.control("envel.Picture2"), stampItem = g.control("inven.Label11");
+
+    f.onLoad([=, &g] {
+        if (g.state.gotstamp == 1) stamp.hide();
     });
-    f.onClick("Command1", [&g] { g.hide("envel"); });
-    f.onClick("Picture1", [&g] {
+    f.onClick("Command1", [=] { self.hide(); });
+    f.onClick("Picture1", [=, &g] {
         if (g.line() == "Look") g.setLine("It is the envelope you got out of the mailbox.");
         if (g.line() == "Hand") {
             g.setLine("You open the envelope.");
-            g.show("letter");
+            letter.show();
         }
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("It is an unused stamp.");
         if (g.line() == "Hand") {
-            g["envel.Picture2"].hide();
+            stamp.hide();
             g.setLine("You peel the stamp off the letter.");
-            g["inven.Label11"].show();
+            stampItem.show();
             g.state.gotstamp = 1;
         }
     });

@@ -15,19 +15,23 @@ FormDef form1Form(Game& g) {
     f.picture("Picture1", "", 0, 0, 7935, 3615, 546, 242, 8).named("small house");
     f.picture("Picture2", "Picture1", 1320, 1080, 855, 1815, 67, 127, 8).named("mailbox");
 
-    f.onClick("Command2", [&g] { hideAndShow(g, "Form1", "Form4"); });
-    f.onClick("Command3", [&g] { hideAndShow(g, "Form1", "Form3"); });
-    f.onClick("Command5", [&g] { hideAndShow(g, "Form1", "Form2"); });
-    f.onClick("Command8", [&g] { g.show("quit"); });
+    const Window outside = g.window("Form1"), frontOfHouse = g.window("Form4"), clearing = g.window("Form3"),
+                 bushes = g.window("Form2"), inMailbox = g.window("inbox"), quit = g.window("quit");
+    const Control officeEnvelopeItem = g.control("inven.Label9");
+
+    f.onClick("Command2", [=, &g] { hideAndShow(g, outside, frontOfHouse); });
+    f.onClick("Command3", [=, &g] { hideAndShow(g, outside, clearing); });
+    f.onClick("Command5", [=, &g] { hideAndShow(g, outside, bushes); });
+    f.onClick("Command8", [=] { quit.show(); });
 
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("You are looking at a small house.");
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         GameState& s = g.state;
         if (g.line() == "Look") g.setLine("It is a mailbox.");
         if (g.line() == "Hand") {
-            if (s.mailbox != 1) g.show("inbox");  // no message: "Hand" stays for the letter inside
+            if (s.mailbox != 1) inMailbox.show();  // no message: "Hand" stays for the letter inside
             if (s.mailbox == 1) g.setLine("You don't really want to take the letter back out, do you?");
         }
         if (g.line() == "Envelope from drawer in office") {
@@ -38,7 +42,7 @@ FormDef form1Form(Game& g) {
                 g.setLine(s.missing);
                 s.missing.clear();
             } else if (s.letterready == 1) {
-                g["inven.Label9"].hide();
+                officeEnvelopeItem.hide();
                 g.setLine("You put the letter in the box.");
                 s.mailbox = 1;
             }

@@ -15,11 +15,15 @@ FormDef form10Form(Game& g) {
     f.picture("Picture4", "Picture1", 4320, 1200, 975, 1095, 63, 73, 8).named("chest of drawers").back(0x5a3414);
     f.picture("Picture2", "Picture1", 1560, 800, 2535, 1935, 176, 134, 8).named("table with a lamp");
 
-    f.onLoad([&g] {
-        if (g.state.gotpaper == 1) g["Form10.Picture3"].hide();
+    const Window office = g.window("Form10"), elevator = g.window("Form9"), officeDrawer = g.window("drawer2"),
+                 quit = g.window("quit");
+    const Control paper = g.control("Form10.Picture3"), paperItem = g.control("inven.Label8");
+
+    f.onLoad([=, &g] {
+        if (g.state.gotpaper == 1) paper.hide();
     });
-    f.onClick("Command1", [&g] { hideAndShow(g, "Form10", "Form9"); });
-    f.onClick("Command2", [&g] { g.show("quit"); });
+    f.onClick("Command1", [=, &g] { hideAndShow(g, office, elevator); });
+    f.onClick("Command2", [=] { quit.show(); });
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("You are in a room with a desk.");
     });
@@ -27,20 +31,20 @@ FormDef form10Form(Game& g) {
         if (g.line() == "Look") g.setLine("It is a table with a lamp on it.");
         if (g.line() == "Hand") g.setLine("You can't move it.");
     });
-    f.onClick("Picture3", [&g] {
+    f.onClick("Picture3", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a piece of paper.");
         if (g.line() == "Hand") {
-            g["inven.Label8"].show();
-            g["Form10.Picture3"].hide();
+            paperItem.show();
+            paper.hide();
             g.setLine("You get the  piece of paper.");
             g.state.gotpaper = 1;
         }
     });
-    f.onClick("Picture4", [&g] {
+    f.onClick("Picture4", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a chest of drawers.");
         if (g.line() == "Hand") {
             g.setLine("You open the drawer.");
-            g.show("drawer2");
+            officeDrawer.show();
         }
     });
     return f;

@@ -18,32 +18,36 @@ FormDef form11Form(Game& g) {
     f.picture("Picture2", "Picture1", 2640, 2040, 2055, 1935, 142, 154, 8).named("wooden door");
     f.picture("Picture3", "Picture2", 720, 600, 735, 615, 50, 48, 8).named("dynamite in the door").hidden();
 
-    f.onClick("Command5", [&g] { hideAndShow(g, "Form11", "Form3"); });
-    f.onClick("Command8", [&g] { g.show("quit"); });
+    const Window sideOfRock = g.window("Form11"), clearing = g.window("Form3"), quit = g.window("quit");
+    const Control dynamiteInDoor = g.control("Form11.Picture3"), dynamiteItem = g.control("inven.Label4"),
+                  fuse = g.control("info.Timer1");
+
+    f.onClick("Command5", [=, &g] { hideAndShow(g, sideOfRock, clearing); });
+    f.onClick("Command8", [=] { quit.show(); });
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("You are standing at the side of a large rock.");
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a wodden door with a little hole.");
         if (g.line() == "Hand") g.setLine("You try to open it but can't.");
         if (g.line() == "Dynamite") {
-            g["Form11.Picture3"].show();
+            dynamiteInDoor.show();
             g.setLine("You put the dynamite in the hole.");
-            g["inven.Label4"].hide();
+            dynamiteItem.hide();
             g.state.dynamitein = 1;
         }
     });
-    f.onClick("Picture3", [&g] {
+    f.onClick("Picture3", [=, &g] {
         if (g.line() == "Look") g.setLine("It is the dynamite.");
         if (g.line() == "Matches") {
             g.setLine("You light the dynamite.");
-            g["info.Timer1"].enable();
+            fuse.enable();
         }
         if (g.line() == "Hand") {
             g.setLine("You get the Dynamite.");
-            g["Form11.Picture3"].hide();
+            dynamiteInDoor.hide();
             g.state.dynamitein = 0;
-            g["inven.Label4"].show();
+            dynamiteItem.show();
         }
     });
     f.onClick("Picture4", [&g] {
@@ -60,11 +64,12 @@ FormDef form11Form(Game& g) {
                 "Thank you very much for playing Drommelby II.  I hope you have enjoyed this game.  If you haven't "
                 "heard of the first Drommelby, you can get it and my other games at:" +
                 "\n" + text::kWebAddress;
-            g.msgBox(won, kStyleExclamation, "You won!");
+            g.messageBox({.style = kStyleExclamation, .title = "You won!", .text = won});
             g.terminate();
         } else {
-            g.msgBox("You jump in the car and drive away.  But you didn't finish the game!  Oh well.",
-                     kStyleExclamation, "Um, bye...");
+            g.messageBox({.style = kStyleExclamation,
+                          .title = "Um, bye...",
+                          .text = "You jump in the car and drive away.  But you didn't finish the game!  Oh well."});
             g.terminate();
         }
     });

@@ -19,40 +19,46 @@ FormDef form2Form(Game& g) {
     f.picture("mailman", "Picture1", 0, 960, 735, 1215, 54, 86, 8).named("mail carrier").hidden();
     f.picture("Picture2", "Picture1", 1800, 2520, 495, 495, 37, 42, 24).named("twig");
 
-    f.onLoad([&g] {
-        if (g.state.gottwig == 1) g["Form2.Picture2"].hide();
+    const Window bushes = g.window("Form2"), outside = g.window("Form1"), quit = g.window("quit");
+    const Control twig = g.control("Form2.Picture2"), flagUp = g.control("Form2.Picture4"),
+                  flagDown = g.control("Form2.Picture5"), mailman = g.control("Form2.mailman"),
+                  west = g.control("Form2.Command3"), twigItem = g.control("inven.Label2");
+    const Control look = g.control("info.Command1"), hand = g.control("info.Command6"),
+                  inventory = g.control("info.Command7");
+
+    f.onLoad([=, &g] {
+        if (g.state.gottwig == 1) twig.hide();
         if (g.state.mailsent == 1) {
-            g["Form2.Picture4"].hide();
-            g["Form2.Picture5"].show();
+            flagUp.hide();
+            flagDown.show();
         }
     });
-    f.onClick("Command3", [&g] { showAndUnload(g, "Form2", "Form1"); });
-    f.onClick("Command8", [&g] { g.show("quit"); });
+    f.onClick("Command3", [=, &g] { showAndUnload(g, bushes, outside); });
+    f.onClick("Command8", [=] { quit.show(); });
 
-    f.onClick("Command1", [&g] {
+    f.onClick("Command1", [=, &g] {
         GameState& s = g.state;
         if (s.mailbox == 0 || s.mailbox == 2) g.setLine("You wait for a while.  La de da.");
         if (s.mailbox == 1) {
             g.setLine(
                 "You hide in the bushes, and the friendly little mail man comes.  He takes your letter out and puts it "
                 "in his bag, then leaves.");
-            g["info.Command1"].disable();
-            g["info.Command6"].disable();
-            g["info.Command7"].disable();
-            g["Form2.Command3"].disable();
-            const ControlRef mailman = g["Form2.mailman"];
+            look.disable();
+            hand.disable();
+            inventory.disable();
+            west.disable();
             mailman.show();
             // The walk: one twip at a time until he stands by the mailbox.
             do {
                 mailman.setLeft(mailman.left() + 1);
             } while (mailman.left() != 4800);
-            g["info.Command1"].enable();
-            g["info.Command6"].enable();
-            g["info.Command7"].enable();
-            g["Form2.Picture4"].hide();
-            g["Form2.Picture5"].show();
+            look.enable();
+            hand.enable();
+            inventory.enable();
+            flagUp.hide();
+            flagDown.show();
             mailman.hide();
-            g["Form2.Command3"].enable();
+            west.enable();
             s.mailbox = 2;
             s.mailsent = 1;
         }
@@ -61,12 +67,12 @@ FormDef form2Form(Game& g) {
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("You are hiding behind some bushes, looking at the path and the house.");
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("There is a twig sticking out of the bush.");
         if (g.line() == "Hand") {
             g.setLine("You pull the twig out of the bush.");
-            g["inven.Label2"].show();
-            g["Form2.Picture2"].hide();
+            twigItem.show();
+            twig.hide();
             g.state.gottwig = 1;
         }
     });

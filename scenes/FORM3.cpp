@@ -18,14 +18,18 @@ FormDef form3Form(Game& g) {
     f.picture("Picture3", "Picture1", 3840, 1200, 2175, 1455, 163, 103, 8).named("raised rock").hidden();
     f.picture("Picture2", "Picture1", 3840, 1560, 2175, 855, 151, 62, 8).named("large stone");
 
-    f.onClick("Command3", [&g] { hideAndShow(g, "Form3", "Form11"); });
-    f.onClick("Command5", [&g] { hideAndShow(g, "Form3", "Form1"); });
-    f.onClick("Command8", [&g] { g.show("quit"); });
+    const Window clearing = g.window("Form3"), sideOfRock = g.window("Form11"), outside = g.window("Form1"),
+                 underRock = g.window("inrock"), quit = g.window("quit");
+    const Control hole = g.control("Form3.Picture4"), raised = g.control("Form3.Picture3"),
+                  jackItem = g.control("inven.Label5");
+
+    f.onClick("Command3", [=, &g] { hideAndShow(g, clearing, sideOfRock); });
+    f.onClick("Command5", [=, &g] { hideAndShow(g, clearing, outside); });
+    f.onClick("Command8", [=] { quit.show(); });
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("You are standing a small clearing.");
     });
-    f.onClick("Picture2", [&g] {
-        const ControlRef hole = g["Form3.Picture4"], raised = g["Form3.Picture3"];
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a large stone.");
         if (g.line() == "Hand") g.setLine("You try to pick it up but can't because it is too heavy.");
         if (g.line() == "Jack" && !hole.visible())
@@ -38,20 +42,19 @@ FormDef form3Form(Game& g) {
             hole.hide();
             raised.show();
             g.setLine("You wedge the jack under the rock and start pressing the handle.  The rock slowly rises.");
-            g["inven.Label5"].hide();
+            jackItem.hide();
         }
         if (g.line() == "Dynamite") g.setLine("What, you want to blow it up?  Sorry, no can do.");
     });
-    f.onClick("Picture3", [&g] {
-        const ControlRef hole = g["Form3.Picture4"], raised = g["Form3.Picture3"];
+    f.onClick("Picture3", [=, &g] {
         if (g.line() == "Trowel" && raised.visible()) g.setLine("There's no need for that.");
         if (g.line() == "Hand") {
-            g["inven.Label5"].show();
+            jackItem.show();
             raised.hide();
             hole.show();
             g.setLine("You take out the jack and the rock thumps back down.");
         }
-        if (g.line() == "Look") g.show("inrock");  // no message: "Look" stays for what lies under it
+        if (g.line() == "Look") underRock.show();  // no message: "Look" stays for what lies under it
     });
     return f;
 }

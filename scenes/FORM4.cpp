@@ -15,18 +15,21 @@ FormDef form4Form(Game& g) {
     f.picture("Picture1", "", 0, 0, 7335, 3255, 495, 219, 24).named("front of the house");
     f.picture("Picture2", "Picture1", 2280, 1560, 375, 615, 40, 53, 24).named("front door");
 
-    f.onClick("Command4", [&g] { hideAndShow(g, "Form4", "Form1"); });
-    f.onClick("Command8", [&g] { g.show("quit"); });
+    const Window self = g.window("Form4"), outside = g.window("Form1"), hall = g.window("Form5"),
+                 quit = g.window("quit");
+
+    f.onClick("Command4", [=, &g] { hideAndShow(g, self, outside); });
+    f.onClick("Command8", [=] { quit.show(); });
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("It is the front of the house.");
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("There is a doornob and a keyhole.");
         if (g.line() == "Hand") g.setLine("You wiggle the doornob, but it is locked.");
         if (g.line() == "Twig") {
             g.setLine("You use the twig to pick the lock.");
-            g.hide("Form4");
-            g.show("Form5");
+            self.hide();
+            hall.show();
         }
     });
     return f;

@@ -21,10 +21,14 @@ FormDef form5Form(Game& g) {
     f.picture("Picture3", "Picture1", 600, 1320, 1095, 1575, 79, 105, 24).named("sofa");
     f.picture("Picture2", "Picture1", 1920, 0, 1335, 1095, 103, 73, 24).named("stairs leading up");
 
-    f.onClick("Command2", [&g] { hideAndShow(g, "Form5", "Form7"); });
-    f.onClick("Command4", [&g] { hideAndShow(g, "Form5", "Form4", "The door locks behind you."); });
-    f.onClick("Command5", [&g] { hideAndShow(g, "Form5", "Form6"); });
-    f.onClick("Command8", [&g] { g.show("quit"); });
+    const Window hall = g.window("Form5"), storeRoom = g.window("Form7"), frontOfHouse = g.window("Form4"),
+                 bedroom = g.window("Form6"), basement = g.window("Form8"), quit = g.window("quit");
+    const Control table = g.control("Form5.Picture5"), tableAside = g.control("Form5.Picture6");
+
+    f.onClick("Command2", [=, &g] { hideAndShow(g, hall, storeRoom); });
+    f.onClick("Command4", [=, &g] { hideAndShow(g, hall, frontOfHouse, "The door locks behind you."); });
+    f.onClick("Command5", [=, &g] { hideAndShow(g, hall, bedroom); });
+    f.onClick("Command8", [=] { quit.show(); });
 
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look")
@@ -37,27 +41,27 @@ FormDef form5Form(Game& g) {
         if (g.line() == "Look") g.setLine("It is a sofa.");
         if (g.line() == "Hand") g.setLine("What, you want to take a nap?");
     });
-    f.onClick("Picture5", [&g] {
+    f.onClick("Picture5", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a table.");
         if (g.line() == "Hand") {
-            g["Form5.Picture5"].setLeft(2880);
+            table.setLeft(2880);
             g.setLine("You scoot the table over a little.");
-            g["Form5.Picture5"].hide();
-            g["Form5.Picture6"].show();
+            table.hide();
+            tableAside.show();
         }
     });
-    f.onClick("Picture6", [&g] {
+    f.onClick("Picture6", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a table.");
         if (g.line() == "Hand") {
-            g["Form5.Picture5"].setLeft(4320);
+            table.setLeft(4320);
             g.setLine("You scoot the table back to where it was.");
-            g["Form5.Picture5"].show();
-            g["Form5.Picture6"].hide();
+            table.show();
+            tableAside.hide();
         }
     });
-    f.onClick("Picture7", [&g] {
+    f.onClick("Picture7", [=, &g] {
         if (g.line() == "Look") g.setLine("You see some stairs leading down.");
-        if (g.line() == "Hand") hideAndShow(g, "Form5", "Form8");
+        if (g.line() == "Hand") hideAndShow(g, hall, basement);
     });
     return f;
 }

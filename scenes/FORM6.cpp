@@ -16,8 +16,11 @@ FormDef form6Form(Game& g) {
     f.picture("Picture3", "Picture1", 5160, 1200, 1335, 1815, 97, 127, 24).named("dresser");
     f.picture("Picture2", "Picture1", 480, 1200, 1935, 1455, 143, 100, 24).named("bed");
 
-    f.onClick("Command3", [&g] { hideAndShow(g, "Form6", "Form5"); });
-    f.onClick("Command8", [&g] { g.show("quit"); });
+    const Window bedroom = g.window("Form6"), hall = g.window("Form5"), dresser = g.window("drawer"),
+                 quit = g.window("quit");
+
+    f.onClick("Command3", [=, &g] { hideAndShow(g, bedroom, hall); });
+    f.onClick("Command8", [=] { quit.show(); });
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("You seem to be in a bedroom.  There is a bed and a dresser.");
     });
@@ -25,9 +28,9 @@ FormDef form6Form(Game& g) {
         if (g.line() == "Look") g.setLine("It's a bed.");
         if (g.line() == "Hand") g.setLine("It's nice and soft.");
     });
-    f.onClick("Picture3", [&g] {
+    f.onClick("Picture3", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a dresser.  A lamp on it lights the room.");
-        if (g.line() == "Hand") g.show("drawer");
+        if (g.line() == "Hand") dresser.show();
     });
     return f;
 }

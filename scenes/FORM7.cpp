@@ -15,21 +15,24 @@ FormDef form7Form(Game& g) {
     f.picture("Picture1", "", 0, 0, 6975, 2775, 468, 191, 24).named("store room");
     f.picture("Picture2", "Picture1", 3120, 720, 615, 255, 47, 17, 24).named("trowel");
 
-    f.onLoad([&g] {
-        if (g.state.gottrowel == 1) g["Form7.Picture2"].hide();
+    const Window storeRoom = g.window("Form7"), hall = g.window("Form5"), quit = g.window("quit");
+    const Control trowel = g.control("Form7.Picture2"), trowelItem = g.control("inven.Label6");
+
+    f.onLoad([=, &g] {
+        if (g.state.gottrowel == 1) trowel.hide();
     });
-    f.onClick("Command4", [&g] { showAndUnload(g, "Form7", "Form5"); });
-    f.onClick("Command8", [&g] { g.show("quit"); });
+    f.onClick("Command4", [=, &g] { showAndUnload(g, storeRoom, hall); });
+    f.onClick("Command8", [=] { quit.show(); });
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look")
             g.setLine("You are in what appears to be an empty store room.  There is a table in the middle of it.");
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a small trowel.");
         if (g.line() == "Hand") {
-            g["inven.Label6"].show();
+            trowelItem.show();
             g.setLine("You get the trowel.");
-            g["Form7.Picture2"].hide();
+            trowel.hide();
             g.state.gottrowel = 1;
         }
     });

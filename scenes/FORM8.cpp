@@ -15,22 +15,28 @@ FormDef form8Form(Game& g) {
     f.picture("Picture2", "", 0, 0, 6855, 3015, 463, 206, 8).named("dark room");
     f.picture("Picture1", "", 0, 0, 6735, 3255, 449, 220, 8).named("lighted room").hidden();
 
-    f.onClick("Command1", [&g] { hideAndShow(g, "Form8", "Form5"); });
-    f.onClick("Command8", [&g] { g.show("quit"); });
+    const Window basement = g.window("Form8"), hall = g.window("Form5"), elevator = g.window("Form9"),
+                 quit = g.window("quit");
+    const Control lightedRoom = g.control("Form8.Picture1"), darkRoom = g.control("Form8.Picture2"),
+                  candlestick = g.control("Form8.Picture3"), lightedCandle = g.control("Form8.Picture4"),
+                  elevatorBox = g.control("Form8.Picture5");
+
+    f.onClick("Command1", [=, &g] { hideAndShow(g, basement, hall); });
+    f.onClick("Command8", [=] { quit.show(); });
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("You are in a lighted room.");
     });
     f.onClick("Picture2", [&g] {
         if (g.line() == "Look") g.setLine("You are in a dark room.");
     });
-    f.onClick("Picture3", [&g] {
+    f.onClick("Picture3", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a table with a candlestick on it in the dark.");
         if (g.line() == "Matches") {
-            g["Form8.Picture2"].hide();
-            g["Form8.Picture5"].show();
-            g["Form8.Picture3"].hide();
-            g["Form8.Picture1"].show();
-            g["Form8.Picture4"].show();
+            darkRoom.hide();
+            elevatorBox.show();
+            candlestick.hide();
+            lightedRoom.show();
+            lightedCandle.show();
             g.setLine("You light the candle.");
         }
     });
@@ -38,9 +44,9 @@ FormDef form8Form(Game& g) {
         if (g.line() == "Look") g.setLine("It is the table with the lighted candle.");
         if (g.line() == "Hand") g.setLine("You really don't want to put out the candle, do you?  (The answer is 'no')");
     });
-    f.onClick("Picture5", [&g] {
+    f.onClick("Picture5", [=, &g] {
         if (g.line() == "Look") g.setLine("It is some sort of box type thingy.  There is a door on it.");
-        if (g.line() == "Hand") hideAndShow(g, "Form8", "Form9", "You go in the boxy type thingy.");
+        if (g.line() == "Hand") hideAndShow(g, basement, elevator, "You go in the boxy type thingy.");
     });
     return f;
 }

@@ -21,37 +21,42 @@ FormDef form9Form(Game& g) {
     // Reaches far below the house view; only a strip at its top shows.
     f.box("Picture3", "house", 0, 1680, 1095, 1575).named("view into the basement").back(0x3f372c);
 
+    const Window elevator = g.window("Form9"), basement = g.window("Form8"), office = g.window("Form10"),
+                 quit = g.window("quit");
+    const Control toHouse = g.control("Form9.Option1"), toOffice = g.control("Form9.Option2"),
+                  houseView = g.control("Form9.house"), officeView = g.control("Form9.office");
+
     // The console and the view come back from where the elevator stands.
-    f.onLoad([&g] {
+    f.onLoad([=, &g] {
         if (g.state.elevator == 0) {
-            g["Form9.Option2"].select();
-            g["Form9.office"].show();
-            g["Form9.house"].hide();
+            toOffice.select();
+            officeView.show();
+            houseView.hide();
             g.setLine("");
         } else if (g.state.elevator == 1) {
-            g["Form9.Option1"].select();
-            g["Form9.house"].show();
-            g["Form9.office"].hide();
+            toHouse.select();
+            houseView.show();
+            officeView.hide();
             g.setLine("");
         }
     });
-    f.onClick("Command1", [&g] {
+    f.onClick("Command1", [=, &g] {
         g.setLine("");
-        if (g["Form9.Option1"].value()) g.state.elevator = 1;
-        if (g["Form9.Option2"].value()) g.state.elevator = 0;
-        if (g["Form9.house"].visible()) g.show("Form8");
-        if (g["Form9.office"].visible()) g.show("Form10");
-        g.unload("Form9");
+        if (toHouse.value()) g.state.elevator = 1;
+        if (toOffice.value()) g.state.elevator = 0;
+        if (houseView.visible()) basement.show();
+        if (officeView.visible()) office.show();
+        elevator.unload();
     });
-    f.onClick("Command2", [&g] { g.show("quit"); });
-    f.onClick("Option1", [&g] {
-        g["Form9.house"].show();
-        g["Form9.office"].hide();
+    f.onClick("Command2", [=] { quit.show(); });
+    f.onClick("Option1", [=, &g] {
+        houseView.show();
+        officeView.hide();
         g.setLine("You feel the elevator start to move and you go somewhere else.");
     });
-    f.onClick("Option2", [&g] {
-        g["Form9.house"].hide();
-        g["Form9.office"].show();
+    f.onClick("Option2", [=, &g] {
+        houseView.hide();
+        officeView.show();
         g.setLine("You feel the elevator start to move and you go somewhere else.");
     });
     f.onClick("Picture1", [&g] {

@@ -11,16 +11,19 @@ FormDef inboxForm(Game& g) {
     f.picture("Picture1", "", 0, 0, 3615, 4335, 244, 290, 8).named("inside of the mailbox");
     f.picture("Picture2", "Picture1", 480, 1680, 975, 1935, 81, 142, 8).named("letter");
 
-    f.onClick("Command1", [&g] { g.hide("inbox"); });
+    const Window self = g.window("inbox");
+    const Control letter = g.control("inbox.Picture2"), letterItem = g.control("inven.Label1");
+
+    f.onClick("Command1", [=] { self.hide(); });
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("You are looking in the mailbox.");
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a letter.");
         if (g.line() == "Hand") {
             g.setLine("You get the letter.");
-            g["inven.Label1"].show();
-            g["inbox.Picture2"].hide();
+            letterItem.show();
+            letter.hide();
         }
     });
     return f;

@@ -12,27 +12,31 @@ FormDef indrawerForm(Game& g) {
     f.picture("Picture3", "Picture1", 2280, 360, 1095, 2535, 80, 168, 24).named("car jack").back(0xc9a36c);
     f.picture("Picture2", "Picture1", 480, 360, 975, 2295, 88, 169, 24).named("dynamite");
 
-    f.onClick("Command1", [&g] { g.hide("indrawer"); });
-    f.onClick("Picture1", [&g] {
+    const Window self = g.window("indrawer"), dresser = g.window("drawer");
+    const Control dynamite = g.control("indrawer.Picture2"), jack = g.control("indrawer.Picture3"),
+                  dynamiteItem = g.control("inven.Label4"), jackItem = g.control("inven.Label5");
+
+    f.onClick("Command1", [=] { self.hide(); });
+    f.onClick("Picture1", [=, &g] {
         if (g.line() == "Look") g.setLine("It is the inside of the drawer.");
         if (g.line() == "Hand") {
-            g.hide("indrawer");
-            g.show("drawer");
+            self.hide();
+            dresser.show();
         }
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a stick of dynamite.");
         if (g.line() == "Hand") {
-            g["inven.Label4"].show();
+            dynamiteItem.show();
             g.setLine("You get the dynamite.");
-            g["indrawer.Picture2"].hide();
+            dynamite.hide();
         }
     });
-    f.onClick("Picture3", [&g] {
+    f.onClick("Picture3", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a car jack.");
         if (g.line() == "Hand") {
-            g["inven.Label5"].show();
-            g["indrawer.Picture3"].hide();
+            jackItem.show();
+            jack.hide();
             g.setLine("You get the car jack.");
         }
     });

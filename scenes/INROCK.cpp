@@ -14,22 +14,26 @@ FormDef inrockForm(Game& g) {
     // Starts just above the small box's lower edge: all but a strip is clipped away.
     f.box("Picture3", "Picture2", 240, 600, 255, 375).named("small box").back(0x8f6f40);
 
-    f.onClick("Command1", [&g] { g.hide("inrock"); });
+    const Window self = g.window("inrock");
+    const Control matches = g.control("inrock.Picture4"), matchesItem = g.control("inven.Label7"),
+                  stairsDown = g.control("Form5.Picture7");
+
+    f.onClick("Command1", [=] { self.hide(); });
     f.onClick("Picture1", [&g] {
         if (g.line() == "Look") g.setLine("There is a hole under the rock.");
     });
-    f.onClick("Picture2", [&g] {
+    f.onClick("Picture2", [=, &g] {
         if (g.line() == "Look") g.setLine("It a small box rooted the ground.  There is a button on the top.");
         if (g.line() == "Hand") {
             g.setLine("You push the button.");
-            g["Form5.Picture7"].show();  // the stairs down in the hall, loading the hall hidden if need be
+            stairsDown.show();  // the stairs down in the hall, loading the hall hidden if need be
         }
     });
-    f.onClick("Picture4", [&g] {
+    f.onClick("Picture4", [=, &g] {
         if (g.line() == "Look") g.setLine("It is a box of matches.");
         if (g.line() == "Hand") {
-            g["inven.Label7"].show();
-            g["inrock.Picture4"].hide();
+            matchesItem.show();
+            matches.hide();
             g.setLine("You get the matches.");
         }
     });

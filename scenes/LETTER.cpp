@@ -10,12 +10,14 @@ FormDef letterForm(Game& g) {
     f.button("Command1", "Close", 2880, 5040, 975, 255);
     f.picture("Picture1", "", 0, 0, 7095, 5295, 480, 355, 8).named("letter");
 
-    f.onClick("Command1", [&g] { g.hide("letter"); });
-    f.onClick("Picture1", [&g] {
+    const Window self = g.window("letter"), envelope = g.window("envel");
+
+    f.onClick("Command1", [=] { self.hide(); });
+    f.onClick("Picture1", [=, &g] {
         if (g.line() == "Look") g.setLine("It is the letter in the envelope.");
         if (g.line() == "Hand") {
-            g.hide("letter");
-            g.show("envel");
+            self.hide();
+            envelope.show();
         }
     });
     return f;

@@ -1,5 +1,5 @@
-// What the world scenes share: the row of direction buttons and their two
-// fixed sequences.
+// What the world scenes share: the two fixed sequences of their direction
+// buttons.
 #pragma once
 
 #include <string>
@@ -9,17 +9,17 @@
 namespace drommelby {
 
 // Hide-and-show: empty the line (or write `message`), hide `from`, show `to`.
-inline void hideAndShow(Game& g, const std::string& from, const std::string& to, std::string message = {}) {
+inline void hideAndShow(Game& g, Window from, Window to, std::string message = {}) {
     g.setLine(std::move(message));
-    g.hide(from);
-    g.show(to);
+    from.hide();
+    to.show();
 }
 
 // Show-and-unload: empty the line, show `to`, unload `from`.
-inline void showAndUnload(Game& g, const std::string& from, const std::string& to) {
+inline void showAndUnload(Game& g, Window from, Window to) {
     g.setLine("");
-    g.show(to);
-    g.unload(from);
+    to.show();
+    from.unload();
 }
 
 }  // namespace drommelby

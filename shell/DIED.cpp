@@ -11,10 +11,13 @@ FormDef diedForm(Game& g) {
     f.button("Command1", "Try again", 240, 720, 1095, 375);
     f.label("Label1", "You died!  Sorry!", 960, 120, 855, 495);
 
-    f.onClick("Command1", [&g] {
+    const Window self = g.window("died");
+    const Control fuse = g.control("info.Timer1");
+
+    f.onClick("Command1", [=, &g] {
         g.setLine("");
-        g["info.Timer1"].disable();
-        g.hide("died");
+        fuse.disable();
+        self.hide();
     });
     f.onClick("Command2", [&g] { g.terminate(); });
     return f;

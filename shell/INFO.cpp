@@ -31,28 +31,34 @@ FormDef infoForm(Game& g) {
     f.menuItem("howto", "help", "H&ow to play").shortcut("F1");
     f.menuItem("about", "help", "&About");
 
+    const Window inventory = g.window("inven"), quit = g.window("quit"), died = g.window("died");
+    const Control fuse = g.control("info.Timer1"), car = g.control("Form11.Picture4"),
+                  north = g.control("Form11.Command2");
+
     f.onClick("Command1", [&g] { g.setLine("Look"); });
     f.onClick("Command6", [&g] { g.setLine("Hand"); });
-    f.onClick("Command7", [&g] { g.show("inven"); });
-    f.onClick("menuquit", [&g] { g.show("quit"); });
-    f.onClick("story", [&g] { g.msgBox(text::kStory, kStyleInformation, "Story"); });
-    f.onClick("howto", [&g] { g.msgBox(kHowToPlay, kStyleInformation, "How to play"); });
+    f.onClick("Command7", [=] { inventory.show(); });
+    f.onClick("menuquit", [=] { quit.show(); });
+    f.onClick("story", [&g] { g.messageBox({.style = kStyleInformation, .title = "Story", .text = text::kStory}); });
+    f.onClick("howto",
+              [&g] { g.messageBox({.style = kStyleInformation, .title = "How to play", .text = kHowToPlay}); });
     f.onClick("about", [&g] {
-        g.msgBox(std::string("Drommelby II\nVersion 1.0\n") + text::kWebAddress, kStyleInformation,
-                 "About Drommelby II");
+        g.messageBox({.style = kStyleInformation,
+                      .title = "About Drommelby II",
+                      .text = std::string("Drommelby II\nVersion 1.0\n") + text::kWebAddress});
     });
 
     // The fuse burns down: where the dynamite is decides what blows up.
-    f.onTick("Timer1", [&g] {
+    f.onTick("Timer1", [=, &g] {
         if (g.state.dynamitein != 1) {
             g.setLine("The dynamite blows up in your hand!  (Stupid)");
-            g["info.Timer1"].disable();
-            g.show("died");
+            fuse.disable();
+            died.show();
         } else {
-            g["Form11.Picture4"].show();
+            car.show();
             g.setLine("The door blows up!");
-            g["Form11.Command2"].enable();
-            g["info.Timer1"].disable();
+            north.enable();
+            fuse.disable();
         }
     });
     return f;

@@ -13,7 +13,8 @@ FormDef quitForm(Game& g) {
     f.label("Label1", "Are you sure you want to quit?", 360, 120, 1815, 375);
 
     f.onClick("Command1", [&g] { g.terminate(); });
-    f.onClick("Command3", [&g] { g.hide("quit"); });
+    const Window self = g.window("quit");
+    f.onClick("Command3", [=] { self.hide(); });
     return f;
 }
 

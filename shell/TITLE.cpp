@@ -12,14 +12,17 @@ FormDef titleForm(Game& g) {
     f.button("Command2", "S&tory", 3480, 1560, 2775, 495);
     f.button("Command1", "&Start", 3480, 840, 2775, 495);
 
-    f.onClick("Command1", [&g] {
+    const Window self = g.window("title"), info = g.window("info"), outside = g.window("Form1"),
+                 quit = g.window("quit");
+
+    f.onClick("Command1", [=, &g] {
         g.state.elevator = 1;
-        g.show("info");
-        g.show("Form1");
-        g.unload("title");
+        info.show();
+        outside.show();
+        self.unload();
     });
-    f.onClick("Command2", [&g] { g.msgBox(text::kStory, kStyleInformation, "Story"); });
-    f.onClick("Command3", [&g] { g.show("quit"); });
+    f.onClick("Command2", [&g] { g.messageBox({.style = kStyleInformation, .title = "Story", .text = text::kStory}); });
+    f.onClick("Command3", [=] { quit.show(); });
     return f;
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/Script.h"
+#include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
 #include "runtime/Transcript.h"
@@ -51,7 +52,7 @@ public:
     std::string take() { return std::exchange(out_, {}).str(); }
 
     HeadlessFront front;
-    Game game{front};
+    Game game{front, world()};
 
 private:
     std::ostringstream out_;

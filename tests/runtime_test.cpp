@@ -17,8 +17,8 @@ class RecordingFront : public HeadlessFront {
 public:
     std::vector<std::string>* log = nullptr;
     int frames = 0;
-    void messageBox(int style, const std::string& title, const std::string& text) override {
-        log->push_back("box " + std::to_string(style) + " " + title + " " + text);
+    void messageBox(const MessageBox& box) override {
+        log->push_back("box " + std::to_string(box.style) + " " + box.title + " " + box.text);
         if (onBox) onBox();
     }
     void presentFrame() override { ++frames; }
@@ -258,7 +258,7 @@ TEST_F(RuntimeTest, AMessageBoxPausesTheHandlerAndClicksAreRefusedMeanwhile) {
     rt.show(f("main"));
     onGo = [this] {
         log.emplace_back("before");
-        rt.messageBox(kStyleExclamation, "T", "text");
+        rt.messageBox({.style = kStyleExclamation, .title = "T", .text = "text"});
         log.emplace_back("after");
     };
     front.onBox = [this] { log.emplace_back(rt.click(id("main.Back")) ? "nested click ran" : "nested click refused"); };
@@ -272,7 +272,7 @@ TEST_F(RuntimeTest, TerminateEndsTheHandlerAtOnceAndEverythingAfterIt) {
     rt.show(f("main"));
     rt.setEnabled(id("main.Fuse"), true);
     onGo = [this] {
-        rt.messageBox(kStyleExclamation, "bye", "");
+        rt.messageBox({.style = kStyleExclamation, .title = "bye", .text = ""});
         rt.terminate();
         log.emplace_back("after terminate");
         rt.show(f("other"));

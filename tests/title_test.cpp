@@ -8,7 +8,7 @@ namespace {
 
 TEST(TitleTest, TheProgramStartsWithTheTitleWindowAlone) {
     HeadlessFront front;
-    Game game(front);
+    Game game(front, world());
     std::ostringstream out;
     Transcript t(game.runtime(), out, game.lineId());
     game.runtime().addObserver(t);

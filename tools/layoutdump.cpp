@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
 #include "runtime/Transcript.h"
@@ -27,7 +28,7 @@ std::string color(std::uint32_t c) {
 
 int main() {
     HeadlessFront front;
-    Game game(front);
+    Game game(front, world());
     const Runtime& rt = game.runtime();
     std::cout << "{\"forms\": [\n";
     for (int f = 0; f < rt.formCount(); ++f) {

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "app/Script.h"
+#include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
 #include "runtime/qt/Look.h"
 #include "runtime/qt/QtFront.h"
-#include "runtime/qt/QtWindows.h"
+#include "runtime/qt/WindowMirror.h"
 
 using namespace drommelby;
 
@@ -68,9 +69,9 @@ QImage framed(const QImage& client, const QString& caption, bool active) {
 
 class Shooter {
 public:
-    explicit Shooter(const QString& dir, qt::QtWindows::Mode mode = qt::QtWindows::Mode::Separate) : dir_(dir) {
-        game_ = std::make_unique<Game>(front_);
-        windows_ = std::make_unique<qt::QtWindows>(mode);
+    explicit Shooter(const QString& dir, qt::WindowMirror::Mode mode = qt::WindowMirror::Mode::Separate) : dir_(dir) {
+        game_ = std::make_unique<Game>(front_, world());
+        windows_ = std::make_unique<qt::WindowMirror>(mode);
         windows_->attach(game_->runtime());
         game_->start();
     }
@@ -142,8 +143,8 @@ public:
         return framed(d->grab().toImage(), d->windowTitle(), true);
     }
 
-    QImage messageBox(int style, const std::string& title, const std::string& text) {
-        std::unique_ptr<QMessageBox> box(qt::makeMessageBox(style, title, text, nullptr));
+    QImage messageBox(const MessageBox& message) {
+        std::unique_ptr<QMessageBox> box(qt::makeMessageBox(message, nullptr));
         box->setWindowModality(Qt::NonModal);
         box->show();
         QCoreApplication::processEvents();
@@ -156,7 +157,7 @@ private:
     QString dir_;
     HeadlessFront front_;
     std::unique_ptr<Game> game_;
-    std::unique_ptr<qt::QtWindows> windows_;
+    std::unique_ptr<qt::WindowMirror> windows_;
 };
 
 // Everything a player carries by the end: every label of the inventory.
@@ -182,7 +183,7 @@ int main(int argc, char** argv) try {
         Shooter s(dir);
         s.shoot("title", "title");
         s.save(s.desktop({800, 600}), "desktop-title");
-        s.save(s.messageBox(kStyleInformation, "Story", text::kStory), "msgbox-story");
+        s.save(s.messageBox({.style = kStyleInformation, .title = "Story", .text = text::kStory}), "msgbox-story");
         s.play("click title.Command1\nclick info.Command1\nclick Form1.Picture2");
         s.save(s.desktop({800, 600}), "desktop-start");
         s.shoot("Form1", "Form1");
@@ -190,7 +191,7 @@ int main(int argc, char** argv) try {
         s.shoot("Form1", "Form1-keyboard");
     }
     {  // The desktop mode, where windows cannot be placed.
-        Shooter s(dir, qt::QtWindows::Mode::Desktop);
+        Shooter s(dir, qt::WindowMirror::Mode::Desktop);
         s.play(
             "click title.Command1\nclick info.Command7\nclick info.Command1\nclick Form1.Picture2\n"
             "click Form1.Command8");
@@ -207,8 +208,9 @@ int main(int argc, char** argv) try {
         s.shoot("quit", "quit");
         s.rt().show(s.rt().findForm("died"));
         s.shoot("died", "died");
-        s.save(s.messageBox(kStyleExclamation, "Um, bye...",
-                            "You jump in the car and drive away.  But you didn't finish the game!  Oh well."),
+        s.save(s.messageBox({.style = kStyleExclamation,
+                             .title = "Um, bye...",
+                             .text = "You jump in the car and drive away.  But you didn't finish the game!  Oh well."}),
                "msgbox-unfinished");
     }
     {  // Outside.

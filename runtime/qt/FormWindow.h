@@ -2,104 +2,29 @@
 // per control nested as in the layout.
 #pragma once
 
-#include <QImage>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QWidget>
 #include <vector>
 
 #include "runtime/Front.h"
+#include "runtime/qt/ControlWidgets.h"
 
 class QAction;
-class QKeyEvent;
-class QMouseEvent;
 class QMenu;
 class QMenuBar;
+class QVBoxLayout;
 
 namespace drommelby {
 class Runtime;
-}
+struct ControlDef;
+}  // namespace drommelby
 
 namespace drommelby::qt {
-
-class QtWindows;
-
-// Where a control widget sends the player's clicks.
-class ClickSink {
-public:
-    virtual ~ClickSink() = default;
-    virtual void userClick(ControlId id) = 0;
-    // Space or Enter on a focused control, or a screen reader's press: a click
-    // on it where it is topmost, as the pointer would make it.
-    virtual void keyClick(ControlId id) = 0;
-};
-
-// What a picture and a label share: the pointer's click, and the press of the
-// keyboard (Space, Enter) or of a screen reader.
-class Pressable {
-public:
-    Pressable(ClickSink& sink, ControlId id) : sink_(sink), id_(id) {}
-    virtual ~Pressable() = default;
-    ControlId id() const { return id_; }
-    void press() { sink_.keyClick(id_); }
-
-protected:
-    void pointerPressed(QMouseEvent* e);
-    void pointerReleased(QMouseEvent* e, const QWidget* self);  // a click: pressed and released inside
-    bool keyPressed(QKeyEvent* e);                              // true when it pressed
-
-private:
-    ClickSink& sink_;
-    ControlId id_;
-    bool pressed_ = false;
-};
-
-// A picture box: its bitmap unscaled at the top-left, clipped; or a plain fill.
-class PictureBox : public QWidget, public Pressable {
-    Q_OBJECT
-public:
-    PictureBox(ClickSink& sink, ControlId id, const QImage& image, QColor back, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    QImage image_;
-    QColor back_;
-};
-
-// A label: word-wrapped plain text; a click reaches its handler.
-class ClickLabel : public QLabel, public Pressable {
-    Q_OBJECT
-public:
-    ClickLabel(ClickSink& sink, ControlId id, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-};
-
-// An option button whose check mark only the runtime sets.
-class OptionButton : public QRadioButton {
-    Q_OBJECT
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void nextCheckState() override {}
-};
 
 class FormWindow : public QWidget {
     Q_OBJECT
 public:
     // A top-level window; in the desktop mode a plain widget for a subwindow, or a dialog.
-    FormWindow(QtWindows& front, Runtime& rt, int form, QWidget* parent = nullptr,
+    FormWindow(WindowInput& input, Runtime& rt, int form, QWidget* parent = nullptr,
                Qt::WindowFlags flags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint);
 
     int form() const { return form_; }
@@ -120,10 +45,17 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void build();
+    // Building, in order: the client area, a widget per control, their stacking,
+    // their current state, and the tab order.
+    void buildClient(QVBoxLayout* layout);
+    void buildControls(QVBoxLayout* layout);
+    QWidget* makeWidget(const ControlDef& c, ControlId id, QWidget* parent, QVBoxLayout* layout);
+    void stackSiblings();
+    void syncAll();
+    void orderTabs();
     void place(int control);
 
-    QtWindows& front_;
+    WindowInput& input_;
     Runtime& rt_;
     int form_;
     QWidget* client_ = nullptr;

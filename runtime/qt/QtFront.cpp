@@ -6,20 +6,21 @@
 #include <algorithm>
 
 #include "runtime/Runtime.h"
-#include "runtime/qt/QtWindows.h"
+#include "runtime/qt/WindowMirror.h"
 
 namespace drommelby::qt {
 
-QMessageBox* makeMessageBox(int style, const std::string& title, const std::string& text, QWidget* owner) {
-    auto* box = new QMessageBox(style == kStyleExclamation ? QMessageBox::Warning : QMessageBox::Information,
-                                QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, owner);
+QMessageBox* makeMessageBox(const MessageBox& message, QWidget* owner) {
+    auto* box = new QMessageBox(message.style == kStyleExclamation ? QMessageBox::Warning : QMessageBox::Information,
+                                QString::fromStdString(message.title), QString::fromStdString(message.text),
+                                QMessageBox::Ok, owner);
     box->setObjectName(QStringLiteral("msgbox"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     return box;
 }
 
-QtFront::QtFront(QtWindows& windows) : windows_(windows) {
+QtFront::QtFront(WindowMirror& windows) : windows_(windows) {
     clock_.start();
     wake_.setTimerType(Qt::PreciseTimer);
     wake_.setSingleShot(true);
@@ -45,8 +46,8 @@ void QtFront::arm() {
     wake_.start(static_cast<int>(ms - early));
 }
 
-void QtFront::messageBox(int style, const std::string& title, const std::string& text) {
-    QMessageBox* box = makeMessageBox(style, title, text, windows_.activeWindow());
+void QtFront::messageBox(const MessageBox& message) {
+    QMessageBox* box = makeMessageBox(message, windows_.activeWindow());
     box->exec();  // the handler waits; ticks wait for it
     delete box;
 }

@@ -19,15 +19,15 @@ class Runtime;
 
 namespace drommelby::qt {
 
-class QtWindows;
+class WindowMirror;
 
 // A game message box: the icon by style, the title, the plain text, one OK.
-QMessageBox* makeMessageBox(int style, const std::string& title, const std::string& text, QWidget* owner);
+QMessageBox* makeMessageBox(const MessageBox& box, QWidget* owner);
 
 class QtFront : public QObject, public Front {
     Q_OBJECT
 public:
-    explicit QtFront(QtWindows& windows);
+    explicit QtFront(WindowMirror& windows);
 
     // The runtime whose timers this clock drives.
     void attach(Runtime& rt) { rt_ = &rt; }
@@ -38,7 +38,7 @@ public:
     std::int64_t now() override { return clock_.nsecsElapsed() / 1000; }
     std::int64_t nowMs() { return clock_.elapsed(); }
     void wakeAt(std::int64_t us) override;
-    void messageBox(int style, const std::string& title, const std::string& text) override;
+    void messageBox(const MessageBox& box) override;
     void presentFrame() override;
     void terminate() override;
 
@@ -48,7 +48,7 @@ signals:
 private:
     void arm();
 
-    QtWindows& windows_;
+    WindowMirror& windows_;
     Runtime* rt_ = nullptr;
     QElapsedTimer clock_;
     QTimer wake_;

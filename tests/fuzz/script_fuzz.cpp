@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/Script.h"
+#include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace drommelby;
     const std::string_view source(reinterpret_cast<const char*>(data), size);
     HeadlessFront front;
-    Game game(front);
+    Game game(front, world());
     ParsedScript parsed = parseScript(source, game.runtime());
     if (auto* commands = std::get_if<std::vector<Command>>(&parsed)) {
         NullBuffer buffer;

@@ -17,7 +17,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/qt/Look.h"
 #include "runtime/qt/QtFront.h"
-#include "runtime/qt/QtWindows.h"
+#include "runtime/qt/WindowMirror.h"
 
 using namespace drommelby;
 

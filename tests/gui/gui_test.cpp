@@ -22,7 +22,7 @@
 #include "core/Game.h"
 #include "runtime/qt/Look.h"
 #include "runtime/qt/QtFront.h"
-#include "runtime/qt/QtWindows.h"
+#include "runtime/qt/WindowMirror.h"
 
 using namespace drommelby;
 using namespace drommelby::qt;
@@ -30,7 +30,7 @@ using namespace drommelby::qt;
 namespace {
 
 struct GuiGame : WindowedGame {
-    explicit GuiGame(QtWindows::Mode mode = QtWindows::Mode::Separate) : WindowedGame(mode) { game.start(); }
+    explicit GuiGame(WindowMirror::Mode mode = WindowMirror::Mode::Separate) : WindowedGame(mode) { game.start(); }
     int form(const char* name) { return rt().findForm(name); }
     FormWindow* window(const char* name) { return windows.window(form(name)); }
     QWidget* widget(const char* dotted) {
@@ -271,7 +271,7 @@ private slots:
     }
 
     void theDesktopModeKeepsEveryWindowAtItsPlaceInsideOne() {
-        GuiGame g(QtWindows::Mode::Desktop);
+        GuiGame g(WindowMirror::Mode::Desktop);
         Runtime& rt = g.rt();
         QWidget* desktop = g.windows.desktop();
         QVERIFY(desktop && desktop->isVisible());

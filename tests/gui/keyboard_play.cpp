@@ -28,7 +28,7 @@
 #include "runtime/Transcript.h"
 #include "runtime/qt/Look.h"
 #include "runtime/qt/QtFront.h"
-#include "runtime/qt/QtWindows.h"
+#include "runtime/qt/WindowMirror.h"
 
 using namespace drommelby;
 
@@ -123,7 +123,7 @@ int main(int argc, char** argv) try {
     WindowedGame windowed;
     Game& game = windowed.game;
     qt::QtFront& front = windowed.front;
-    qt::QtWindows& windows = windowed.windows;
+    qt::WindowMirror& windows = windowed.windows;
     Runtime& rt = game.runtime();
     std::ofstream traceFile;
     if (argc > 2) traceFile.open(argv[2]);

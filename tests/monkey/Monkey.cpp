@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/Script.h"
+#include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
 
@@ -29,7 +30,7 @@ std::ostream& nowhere() {
 // The game being played, with what the monkey counts.
 struct Session : Observer {
     HeadlessFront front;
-    Game game{front};
+    Game game{front, world()};
     Stats* stats = nullptr;
     explicit Session(Stats* s) : stats(s) {
         game.runtime().addObserver(*this);
@@ -39,10 +40,10 @@ struct Session : Observer {
     void formShown(int form) override {
         if (stats && game.runtime().form(form).name == "died") ++stats->deaths;
     }
-    void messageBox(int, const std::string& title, const std::string&) override {
+    void messageBox(const MessageBox& box) override {
         if (!stats) return;
-        if (title == "You won!") ++stats->wins;
-        if (title == "Um, bye...") ++stats->endings;
+        if (box.title == "You won!") ++stats->wins;
+        if (box.title == "Um, bye...") ++stats->endings;
     }
 };
 

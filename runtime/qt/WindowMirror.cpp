@@ -1,4 +1,4 @@
-#include "runtime/qt/QtWindows.h"
+#include "runtime/qt/WindowMirror.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,7 +18,7 @@ namespace drommelby::qt {
 // One desktop-like window holding the game's windows as subwindows, each at its place.
 class DesktopWindow : public QWidget {
 public:
-    explicit DesktopWindow(QtWindows& windows) : windows_(windows) {
+    explicit DesktopWindow(WindowMirror& windows) : windows_(windows) {
         setObjectName(QStringLiteral("desktop"));
         setWindowTitle(QStringLiteral("Drommelby II"));
         setWindowIcon(programIcon());
@@ -42,14 +42,14 @@ protected:
     }
 
 private:
-    QtWindows& windows_;
+    WindowMirror& windows_;
 };
 
-QtWindows::Mode QtWindows::platformMode() {
+WindowMirror::Mode WindowMirror::platformMode() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? Mode::Desktop : Mode::Separate;
 }
 
-QtWindows::QtWindows(Mode mode) {
+WindowMirror::WindowMirror(Mode mode) {
     installAccessibility();
     clock_.start();
     qApp->installEventFilter(this);
@@ -62,7 +62,7 @@ QtWindows::QtWindows(Mode mode) {
     }
 }
 
-QtWindows::~QtWindows() {
+WindowMirror::~WindowMirror() {
     // The runtime may be gone already; the windows do not touch it when deleted.
     if (qApp) qApp->removeEventFilter(this);
     for (auto& w : windows_) delete w.data();
@@ -70,7 +70,7 @@ QtWindows::~QtWindows() {
     delete desktop_;
 }
 
-void QtWindows::attach(Runtime& rt) {
+void WindowMirror::attach(Runtime& rt) {
     rt_ = &rt;
     windows_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
     subs_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
@@ -82,24 +82,24 @@ void QtWindows::attach(Runtime& rt) {
     if (rt.activeForm() >= 0) formActivated(rt.activeForm());
 }
 
-FormWindow* QtWindows::window(int form) const {
+FormWindow* WindowMirror::window(int form) const {
     if (form < 0 || form >= static_cast<int>(windows_.size())) return nullptr;
     return windows_[static_cast<std::size_t>(form)].data();
 }
 
-QWidget* QtWindows::frame(int form) const {
+QWidget* WindowMirror::frame(int form) const {
     if (form >= 0 && form < static_cast<int>(subs_.size()) && subs_[static_cast<std::size_t>(form)])
         return subs_[static_cast<std::size_t>(form)].data();
     return window(form);
 }
 
-QWidget* QtWindows::desktop() const { return desktop_; }
+QWidget* WindowMirror::desktop() const { return desktop_; }
 
-FormWindow* QtWindows::activeWindow() const { return rt_ ? window(rt_->activeForm()) : nullptr; }
+FormWindow* WindowMirror::activeWindow() const { return rt_ ? window(rt_->activeForm()) : nullptr; }
 
-bool QtWindows::inDesktop(int form) const { return desktop_ && !rt_->form(form).dialog; }
+bool WindowMirror::inDesktop(int form) const { return desktop_ && !rt_->form(form).dialog; }
 
-void QtWindows::closeAll() {
+void WindowMirror::closeAll() {
     for (int form = 0; form < static_cast<int>(windows_.size()); ++form) {
         FormWindow* w = window(form);
         if (!w) continue;
@@ -114,7 +114,7 @@ void QtWindows::closeAll() {
 
 // --- Observer -------------------------------------------------------------------------
 
-void QtWindows::formLoaded(int form) {
+void WindowMirror::formLoaded(int form) {
     const std::size_t f = static_cast<std::size_t>(form);
     if (!desktop_) {
         windows_[f] = new FormWindow(*this, *rt_, form);
@@ -143,7 +143,7 @@ void QtWindows::formLoaded(int form) {
     subs_[f] = sub;
 }
 
-void QtWindows::formShown(int form) {
+void WindowMirror::formShown(int form) {
     QWidget* f = frame(form);
     if (!f) return;
     if (desktop_ && !desktop_->isVisible()) desktop_->show();
@@ -157,11 +157,11 @@ void QtWindows::formShown(int form) {
     expectActivation(form);
 }
 
-void QtWindows::formHidden(int form) {
+void WindowMirror::formHidden(int form) {
     if (QWidget* f = frame(form)) f->hide();
 }
 
-void QtWindows::formUnloaded(int form) {
+void WindowMirror::formUnloaded(int form) {
     const std::size_t i = static_cast<std::size_t>(form);
     if (FormWindow* w = window(form)) {
         w->allowClose();
@@ -176,7 +176,7 @@ void QtWindows::formUnloaded(int form) {
     subs_[i] = nullptr;
 }
 
-void QtWindows::formActivated(int form) {
+void WindowMirror::formActivated(int form) {
     QWidget* f = frame(form);
     if (!f || !f->isVisible()) return;
     if (inDesktop(form)) {
@@ -190,56 +190,58 @@ void QtWindows::formActivated(int form) {
     expectActivation(form);
 }
 
-void QtWindows::expectActivation(int form) {
+void WindowMirror::expectActivation(int form) {
     expectActive_ = form;
     expectUntil_ = clock_.elapsed() + 1000;
 }
 
-void QtWindows::stackChanged() { restack(); }
+void WindowMirror::stackChanged() { restack(); }
 
-void QtWindows::restack() {
+void WindowMirror::restack() {
     const std::vector<int> order = rt_->windows();  // front to back
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (QWidget* f = frame(*it)) f->raise();
 }
 
-void QtWindows::propertyChanged(ControlId id, Property what) {
+void WindowMirror::propertyChanged(ControlId id, Property what) {
     if (FormWindow* w = window(id.form)) w->sync(id, what);
 }
 
 // --- From the windows -----------------------------------------------------------------
 
-void QtWindows::userClick(ControlId id) {
-    if (!rt_ || rt_->busy() || blockInput_) return;
+bool WindowMirror::acceptsInput() const { return rt_ && !rt_->busy() && !blockInput_; }
+
+void WindowMirror::userClick(ControlId id) {
+    if (!acceptsInput()) return;
     rt_->click(id);
 }
 
-void QtWindows::keyClick(ControlId id) {
-    if (!rt_ || rt_->busy() || blockInput_) return;
+void WindowMirror::keyClick(ControlId id) {
+    if (!acceptsInput()) return;
     rt_->clickWhereTopmost(id);  // as the pointer would: only where nothing covers it
 }
 
-void QtWindows::nextWindow() {
-    if (!rt_ || rt_->busy() || blockInput_) return;
+void WindowMirror::nextWindow() {
+    if (!acceptsInput()) return;
     const std::vector<int> open = rt_->windows();
     if (open.size() > 1) rt_->activate(open.back());
 }
 
-void QtWindows::frameClosed(int form) {
-    if (!rt_ || rt_->busy() || blockInput_) return;
+void WindowMirror::frameClosed(int form) {
+    if (!acceptsInput()) return;
     rt_->closeByFrame(form);
 }
 
-void QtWindows::desktopClosed() {
-    if (!rt_ || rt_->busy() || blockInput_) return;
+void WindowMirror::desktopClosed() {
+    if (!acceptsInput()) return;
     if (desktopCloseForm_ >= 0 && rt_->closeByFrame(desktopCloseForm_)) return;
     // Before that window is open (at the title), the front window's close box does.
     const std::vector<int> open = rt_->windows();
     if (!open.empty()) rt_->closeByFrame(open.front());
 }
 
-void QtWindows::windowActivated(int form) {
-    if (!rt_ || rt_->busy() || blockInput_) return;
+void WindowMirror::windowActivated(int form) {
+    if (!acceptsInput()) return;
     if (expectActive_ >= 0 && clock_.elapsed() < expectUntil_) {
         // The system catching up with activations we asked for.
         if (form == expectActive_) expectActive_ = -1;
@@ -249,7 +251,7 @@ void QtWindows::windowActivated(int form) {
     if (rt_->activeForm() != form) rt_->activate(form);
 }
 
-bool QtWindows::eventFilter(QObject* watched, QEvent* event) {
+bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         // The pointer is in use: the keyboard's focus mark goes away until the next Tab.
         QWidget* top = static_cast<QWidget*>(watched)->window();

@@ -24,15 +24,15 @@ namespace drommelby::qt {
 
 class DesktopWindow;
 
-class QtWindows : public QObject, public Observer, public ClickSink {
+class WindowMirror : public QObject, public Observer, public WindowInput {
     Q_OBJECT
 public:
     enum class Mode { Separate, Desktop };
     // The mode the platform calls for: the desktop where windows cannot be placed.
     static Mode platformMode();
 
-    explicit QtWindows(Mode mode = Mode::Separate);
-    ~QtWindows() override;
+    explicit WindowMirror(Mode mode = Mode::Separate);
+    ~WindowMirror() override;
 
     // Mirrors `rt` from now on, with windows for the forms it has loaded already.
     void attach(Runtime& rt);
@@ -63,16 +63,18 @@ public:
     // --- From the windows -------------------------------------------------------
     void userClick(ControlId id) override;
     void keyClick(ControlId id) override;
+    void frameClosed(int form) override;
+    void windowActivated(int form) override;
     // F6: the window at the back comes to the front, so that F6 again and again goes round them all.
     void nextWindow();
-    void frameClosed(int form);
-    void windowActivated(int form);
     void desktopClosed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The player's input reaches the model only between handlers, and not while frames are presented.
+    bool acceptsInput() const;
     bool inDesktop(int form) const;
     void expectActivation(int form);
     void restack();

@@ -1,0 +1,12 @@
+// The windows the game is made of, in the order they are defined.
+#pragma once
+
+#include <span>
+
+#include "core/Game.h"
+
+namespace drommelby {
+
+std::span<const WindowFactory> world();
+
+}  // namespace drommelby
