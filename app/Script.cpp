@@ -1,23 +1,15 @@
 #include "app/Script.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 
-#include "app/World.h"
-#include "core/Game.h"
-#include "runtime/HeadlessFront.h"
 #include "runtime/Runtime.h"
-#include "runtime/Transcript.h"
 
 namespace drommelby {
 namespace {
 
 constexpr std::int64_t kMaxWait = 1'000'000'000'000;  // about 31 years of virtual time
+constexpr std::size_t kShownCharacters = 40;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> tokens(std::string_view s) {
     std::vector<std::string_view> out;
@@ -31,19 +23,43 @@ std::vector<std::string_view> tokens(std::string_view s) {
     return out;
 }
 
+enum class Number { Ok, NotANumber, TooLarge };
+
 template <class T>
-bool number(std::string_view s, T& out) {
-    if (s.empty()) return false;
+Number number(std::string_view s, T& out) {
+    if (s.empty()) return Number::NotANumber;
     const char* first = s.data();
     if (*first == '+') ++first;
     const auto [p, ec] = std::from_chars(first, s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    if (p != s.data() + s.size() || first == s.data() + s.size()) return Number::NotANumber;
+    if (ec == std::errc::result_out_of_range) return Number::TooLarge;
+    return ec == std::errc() ? Number::Ok : Number::NotANumber;
 }
 
-std::string show(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-    return "'" + out + (s.size() > 40 ? "...'" : "'");
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0.
+std::size_t utf8Length(std::string_view s) {
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = b(0);
+    if (lead < 0x80) return 1;
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) lo = 0xA0;  // no overlong forms
+        if (lead == 0xED) hi = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
+    for (std::size_t i = 2; i < n; ++i)
+        if (b(i) < 0x80 || b(i) > 0xBF) return 0;
+    return n;
 }
 
 // Parses one non-empty line; returns an error message or "".
@@ -59,14 +75,14 @@ std::string parseLine(const std::vector<std::string_view>& t, const Runtime& rt,
     };
     auto formArg = [&](std::string_view name, int& form) -> std::string {
         form = rt.findForm(name);
-        return form < 0 ? "unknown form " + show(name) : "";
+        return form < 0 ? "unknown form " + showInMessage(name) : "";
     };
     auto controlArg = [&](std::string_view dotted, ControlId& id) -> std::string {
         const std::size_t dot = dotted.find('.');
-        if (dot == std::string_view::npos) return "expected FORM.CONTROL, got " + show(dotted);
-        if (rt.findForm(dotted.substr(0, dot)) < 0) return "unknown form " + show(dotted.substr(0, dot));
+        if (dot == std::string_view::npos) return "expected FORM.CONTROL, got " + showInMessage(dotted);
+        if (rt.findForm(dotted.substr(0, dot)) < 0) return "unknown form " + showInMessage(dotted.substr(0, dot));
         id = rt.find(dotted);
-        return id.valid() ? "" : "unknown control " + show(dotted);
+        return id.valid() ? "" : "unknown control " + showInMessage(dotted);
     };
 
     if (op == "click") {
@@ -78,8 +94,8 @@ std::string parseLine(const std::vector<std::string_view>& t, const Runtime& rt,
         if (t.size() != 4) return "'click' takes FORM.CONTROL or FORM X Y";
         cmd.op = Command::Op::ClickAt;
         if (auto e = formArg(t[1], cmd.form); !e.empty()) return e;
-        if (!number(t[2], cmd.point.x) || !number(t[3], cmd.point.y))
-            return "click position must be two whole numbers, got " + show(t[2]) + " " + show(t[3]);
+        if (number(t[2], cmd.point.x) != Number::Ok || number(t[3], cmd.point.y) != Number::Ok)
+            return "click position must be two whole numbers, got " + showInMessage(t[2]) + " " + showInMessage(t[3]);
         return "";
     }
     if (op == "activate") {
@@ -91,16 +107,17 @@ std::string parseLine(const std::vector<std::string_view>& t, const Runtime& rt,
         if (auto e = args(1, 1); !e.empty()) return e;
         cmd.op = Command::Op::Key;
         auto k = parseKey(t[1]);
-        if (!k) return "unknown key " + show(t[1]);
+        if (!k) return "unknown key " + showInMessage(t[1]);
         cmd.key = *k;
         return "";
     }
     if (op == "wait") {
         if (auto e = args(1, 1); !e.empty()) return e;
         cmd.op = Command::Op::Wait;
-        if (!t[1].empty() && t[1][0] == '-') return "wait must not be negative, got " + show(t[1]);
-        if (!number(t[1], cmd.ms)) return "wait needs milliseconds as a whole number, got " + show(t[1]);
-        if (cmd.ms > kMaxWait) return "wait is too long: " + show(t[1]);
+        if (!t[1].empty() && t[1][0] == '-') return "wait must not be negative, got " + showInMessage(t[1]);
+        const Number n = number(t[1], cmd.ms);
+        if (n == Number::NotANumber) return "wait needs milliseconds as a whole number, got " + showInMessage(t[1]);
+        if (n == Number::TooLarge || cmd.ms > kMaxWait) return "wait is too long: " + showInMessage(t[1]);
         return "";
     }
     if (op == "print") {
@@ -121,7 +138,7 @@ std::string parseLine(const std::vector<std::string_view>& t, const Runtime& rt,
         }
         return "";
     }
-    return "unknown command " + show(op);
+    return "unknown command " + showInMessage(op);
 }
 
 std::string joined(const std::vector<std::string_view>& t) {
@@ -135,7 +152,28 @@ std::string joined(const std::vector<std::string_view>& t) {
 
 }  // namespace
 
+std::string showInMessage(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "'";
+    std::size_t shown = 0, i = 0;
+    for (; i < text.size() && shown < kShownCharacters; ++shown) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = utf8Length(text.substr(i));
+        if (n == 0 || c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+            ++i;
+        } else {
+            out += text.substr(i, n);
+            i += n;
+        }
+    }
+    return out + (i < text.size() ? "...'" : "'");
+}
+
 ParsedScript parseScript(std::string_view source, const Runtime& rt) {
+    if (source.starts_with(kByteOrderMark)) source.remove_prefix(kByteOrderMark.size());
     std::vector<Command> out;
     int lineNo = 0;
     std::size_t pos = 0;
@@ -157,131 +195,6 @@ ParsedScript parseScript(std::string_view source, const Runtime& rt) {
         out.push_back(std::move(cmd));
     }
     return out;
-}
-
-std::string printState(const Game& game) {
-    std::string s = "= state";
-    for (const auto& f : GameState::kFields) {
-        s += ' ';
-        s += f.name;
-        s += '=';
-        s += f.flag ? std::to_string(game.state.*f.flag) : quoteText(game.state.missing);
-    }
-    return s;
-}
-
-std::string printWindows(const Runtime& rt) {
-    std::string s = "= windows";
-    for (int f : rt.windows()) s += " " + rt.form(f).name;
-    return s;
-}
-
-std::string printForm(const Runtime& rt, int form) {
-    std::string s = "= " + rt.form(form).name;
-    if (!rt.isLoaded(form)) return s + " unloaded";
-    s += rt.isVisible(form) ? " loaded visible" : " loaded hidden";
-    if (rt.activeForm() == form) s += " active";
-    return s;
-}
-
-std::string printControl(const Runtime& rt, ControlId id) {
-    std::string s = "= " + rt.nameOf(id);
-    const ControlState* st = rt.peek(id);
-    if (!st) return s + " unloaded";
-    const ControlDef& d = rt.control(id);
-    auto flag = [](bool b) { return b ? "1" : "0"; };
-    s += std::string(" visible=") + flag(st->visible) + " enabled=" + flag(st->enabled);
-    s += " left=" + std::to_string(st->left) + " top=" + std::to_string(d.top) + " width=" + std::to_string(d.width) +
-         " height=" + std::to_string(d.height);
-    if (d.kind == Kind::Button || d.kind == Kind::Label || d.kind == Kind::Option || d.kind == Kind::Menu ||
-        d.kind == Kind::MenuItem)
-        s += " caption=" + quoteText(st->caption);
-    if (d.kind == Kind::Option) s += std::string(" value=") + flag(st->value);
-    if (d.kind == Kind::Timer) s += " interval=" + std::to_string(d.interval);
-    return s;
-}
-
-bool runCommand(const Command& cmd, Game& game, HeadlessFront& front, std::ostream& out) {
-    Runtime& rt = game.runtime();
-    if (rt.terminated()) return false;
-    out << "> " << cmd.text << '\n';
-    switch (cmd.op) {
-        case Command::Op::Click: {
-            const bool reached = rt.clickWhereTopmost(cmd.control);
-            if (!reached) out << "ignored click " << rt.nameOf(cmd.control) << '\n';
-            break;
-        }
-        case Command::Op::ClickAt: {
-            if (!rt.isVisible(cmd.form)) {
-                out << "ignored click " << cmd.text.substr(6) << '\n';
-                break;
-            }
-            const ControlId hit = rt.hitTest(cmd.form, cmd.point);
-            out << "hit " << (hit.valid() ? rt.nameOf(hit) : rt.form(cmd.form).name) << '\n';
-            if (!hit.valid() || !rt.click(hit)) rt.activate(cmd.form);
-            break;
-        }
-        case Command::Op::Activate: rt.activate(cmd.form); break;
-        case Command::Op::Key: rt.key(cmd.key); break;
-        case Command::Op::Wait: front.advance(rt, cmd.ms); break;
-        case Command::Op::PrintLine: {
-            const ControlState* st = rt.peek(game.lineId());
-            out << "= line " << quoteText(st ? st->caption : std::string()) << '\n';
-            break;
-        }
-        case Command::Op::PrintState: out << printState(game) << '\n'; break;
-        case Command::Op::PrintWindows: out << printWindows(rt) << '\n'; break;
-        case Command::Op::PrintForm: out << printForm(rt, cmd.form) << '\n'; break;
-        case Command::Op::PrintControl: out << printControl(rt, cmd.control) << '\n'; break;
-    }
-    out.flush();
-    return !rt.terminated();
-}
-
-void runScript(const std::vector<Command>& commands, Game& game, HeadlessFront& front, std::ostream& out) {
-    Transcript transcript(game.runtime(), out, game.lineId());
-    game.runtime().addObserver(transcript);
-    game.start();
-    for (const Command& cmd : commands)
-        if (!runCommand(cmd, game, front, out)) break;
-    game.runtime().removeObserver(transcript);
-}
-
-int runScriptFile(const std::string& path, std::istream& in, std::ostream& out, std::ostream& err) {
-    std::string source;
-    const std::string shown = path == "-" ? "<stdin>" : path;
-    if (path == "-") {
-        source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            err << "drommelby: cannot read standard input\n";
-            return 2;
-        }
-    } else {
-        std::error_code ec;
-        if (std::filesystem::is_directory(path, ec)) {
-            err << "drommelby: cannot read " << shown << ": it is a directory\n";
-            return 2;
-        }
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            err << "drommelby: cannot read " << shown << ": " << std::strerror(errno) << '\n';
-            return 2;
-        }
-        source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (file.bad()) {
-            err << "drommelby: cannot read " << shown << '\n';
-            return 2;
-        }
-    }
-    HeadlessFront front;
-    Game game(front, world());
-    ParsedScript parsed = parseScript(source, game.runtime());
-    if (auto* e = std::get_if<ScriptError>(&parsed)) {
-        err << "drommelby: " << shown << ":" << e->line << ": " << e->message << '\n';
-        return 2;
-    }
-    runScript(std::get<std::vector<Command>>(parsed), game, front, out);
-    return 0;
 }
 
 }  // namespace drommelby

@@ -1,9 +1,8 @@
-// Headless play: the script reader and the runner that plays a script
-// against the game and writes its transcript.
+// The script reader: one command per line, checked against the game's
+// windows and controls before anything runs.
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,9 +14,7 @@
 
 namespace drommelby {
 
-class Game;
 class Runtime;
-class HeadlessFront;
 
 struct Command {
     enum class Op { Click, ClickAt, Activate, Key, Wait, PrintLine, PrintState, PrintWindows, PrintForm, PrintControl };
@@ -38,23 +35,13 @@ struct ScriptError {
 
 using ParsedScript = std::variant<std::vector<Command>, ScriptError>;
 
-// Reads a whole script; form and control names are checked against `rt`.
+// Reads a whole script; form and control names are checked against `rt`.  A
+// UTF-8 byte-order mark at its start is skipped.
 ParsedScript parseScript(std::string_view source, const Runtime& rt);
 
-// Plays one command; false once the program has terminated.
-bool runCommand(const Command& cmd, Game& game, HeadlessFront& front, std::ostream& out);
-
-// Starts the game and plays the commands, writing the transcript to `out`.
-void runScript(const std::vector<Command>& commands, Game& game, HeadlessFront& front, std::ostream& out);
-
-// The `= ...` lines of the print commands.
-std::string printState(const Game& game);
-std::string printWindows(const Runtime& rt);
-std::string printForm(const Runtime& rt, int form);
-std::string printControl(const Runtime& rt, ControlId id);
-
-// `drommelby --script FILE`: reads FILE ("-" for standard input), refuses a bad
-// script with one message on `err` and status 2, else plays it; status 0.
-int runScriptFile(const std::string& path, std::istream& in, std::ostream& out, std::ostream& err);
+// Part of a script line as an error message shows it: in quotes, cut after
+// 40 characters on a character boundary, control characters and bytes that
+// are no UTF-8 escaped as \xNN.
+std::string showInMessage(std::string_view text);
 
 }  // namespace drommelby

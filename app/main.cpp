@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/Cli.h"
-#include "app/Script.h"
+#include "app/ScriptFile.h"
 
 #ifndef DROMMELBY_NO_GUI
 #include "app/Windows.h"
@@ -21,7 +21,7 @@ int run(int argc, char** argv) {
     switch (opts.mode) {
         case Options::Mode::Help: std::cout << drommelby::usage(); return 0;
         case Options::Mode::Version: std::cout << drommelby::versionText(); return 0;
-        case Options::Mode::Script: return drommelby::runScriptFile(opts.script, std::cin, std::cout, std::cerr);
+        case Options::Mode::Script: return drommelby::runScriptFile(opts.script, std::cout, std::cerr);
         case Options::Mode::Play: break;
     }
 #ifdef DROMMELBY_NO_GUI

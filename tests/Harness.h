@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/Script.h"
+#include "app/ScriptRun.h"
 #include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"

@@ -6,6 +6,7 @@
 
 #include "Harness.h"
 #include "app/Cli.h"
+#include "app/ScriptFile.h"
 
 namespace drommelby::test {
 namespace {
@@ -16,9 +17,8 @@ struct ScriptRun {
 };
 
 ScriptRun runScriptText(const std::string& script) {
-    std::istringstream in(script);
     std::ostringstream out, err;
-    const int status = runScriptFile("-", in, out, err);
+    const int status = playScript(script, "<stdin>", out, err);
     return {status, out.str(), err.str()};
 }
 
@@ -85,9 +85,14 @@ TEST(ScriptTest, MalformedScriptsAreRefusedBeforeAnythingRuns) {
         {"click title x 3\n", "<stdin>:1: click position must be two whole numbers, got 'x' '3'"},
         {"\n\nwait -5\n", "<stdin>:3: wait must not be negative, got '-5'"},
         {"wait soon\n", "<stdin>:1: wait needs milliseconds as a whole number, got 'soon'"},
-        {"wait 99999999999999999999\n",
-         "<stdin>:1: wait needs milliseconds as a whole number, got "
-         "'99999999999999999999'"},
+        {"wait 99999999999999999999\n", "<stdin>:1: wait is too long: '99999999999999999999'"},
+        {"wait 1000000000001\n", "<stdin>:1: wait is too long: '1000000000001'"},
+        {"\xEF\xBB\xBF"
+         "clik\n",
+         "<stdin>:1: unknown command 'clik'"},
+        {"click title.\xC3\xA9\xFF\x01\n", "<stdin>:1: unknown control 'title.\xC3\xA9\\xff\\x01'"},
+        {"click abcdefghijklmnopqrstuvwxyz0123456789\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.x\n",
+         "<stdin>:1: unknown form 'abcdefghijklmnopqrstuvwxyz0123456789\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9...'"},
         {"wait\n", "<stdin>:1: 'wait' needs 1 argument"},
         {"wait 1 2\n", "<stdin>:1: too many arguments for 'wait'"},
         {"key Hyper+Q\n", "<stdin>:1: unknown key 'Hyper+Q'"},
@@ -103,9 +108,8 @@ TEST(ScriptTest, MalformedScriptsAreRefusedBeforeAnythingRuns) {
     }
     const ScriptRun nul = runScriptText(std::string("print line\n\0\n", 13));
     EXPECT_EQ(nul.err, "drommelby: <stdin>:2: the line holds a NUL byte\n");
-    std::istringstream none;
     std::ostringstream out, err;
-    EXPECT_EQ(runScriptFile("/nonexistent/script", none, out, err), 2);
+    EXPECT_EQ(runScriptFile("/nonexistent/script", out, err), 2);
     EXPECT_EQ(err.str(), "drommelby: cannot read /nonexistent/script: No such file or directory\n");
     EXPECT_EQ(out.str(), "");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "app/ScriptPrint.h"
 
 namespace drommelby::test {
 namespace {

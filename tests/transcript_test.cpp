@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Script.h"
+#include "app/ScriptFile.h"
 
 namespace drommelby::test {
 namespace {
@@ -23,9 +23,8 @@ class TranscriptTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TranscriptTest, PrintsItsExpectedTranscript) {
     const fs::path script = fs::path(DROMMELBY_SCRIPTS) / (GetParam() + ".script");
-    std::istringstream none;
     std::ostringstream out, err;
-    ASSERT_EQ(runScriptFile(script.string(), none, out, err), 0) << err.str();
+    ASSERT_EQ(runScriptFile(script.string(), out, err), 0) << err.str();
     EXPECT_EQ(out.str(), slurp(fs::path(DROMMELBY_SCRIPTS) / (GetParam() + ".expected")));
 }
 

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/Script.h"
+#include "app/ScriptRun.h"
 #include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"

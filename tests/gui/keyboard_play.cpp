@@ -22,7 +22,7 @@
 #undef KeyPress  // Xlib's macros of these names would hide Qt's event types
 #undef KeyRelease
 
-#include "app/Script.h"
+#include "app/ScriptRun.h"
 #include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/Transcript.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <variant>
 
-#include "app/Script.h"
+#include "app/ScriptRun.h"
 #include "app/WindowedGame.h"
 #include "runtime/Transcript.h"
 #include "runtime/qt/Look.h"

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <variant>
 
-#include "app/Script.h"
+#include "app/ScriptRun.h"
 #include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"

@@ -1,0 +1,62 @@
+#include "app/ScriptFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "app/ScriptRun.h"
+#include "app/World.h"
+#include "core/Game.h"
+#include "runtime/HeadlessFront.h"
+
+namespace drommelby {
+
+std::variant<std::string, ReadError> readScript(int fd, const std::string& shownName) {
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) return text;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ReadError{"cannot read " + shownName + ": " + std::strerror(errno)};
+        }
+        if (text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes)
+            return ReadError{"cannot read " + shownName + ": it is longer than a script can be (1 MiB)"};
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+int playScript(std::string_view source, const std::string& shownName, std::ostream& out, std::ostream& err) {
+    HeadlessFront front;
+    Game game(front, world());
+    ParsedScript parsed = parseScript(source, game.runtime());
+    if (auto* e = std::get_if<ScriptError>(&parsed)) {
+        err << "drommelby: " << shownName << ":" << e->line << ": " << e->message << '\n';
+        return 2;
+    }
+    runScript(std::get<std::vector<Command>>(parsed), game, front, out);
+    return 0;
+}
+
+int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err) {
+    const bool standardInput = path == "-";
+    const std::string shown = standardInput ? "standard input" : path;
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err << "drommelby: cannot read " << shown << ": " << std::strerror(errno) << '\n';
+        return 2;
+    }
+    auto source = readScript(fd, shown);
+    if (!standardInput) ::close(fd);
+    if (auto* e = std::get_if<ReadError>(&source)) {
+        err << "drommelby: " << e->message << '\n';
+        return 2;
+    }
+    return playScript(std::get<std::string>(source), standardInput ? "<stdin>" : path, out, err);
+}
+
+}  // namespace drommelby
