@@ -101,8 +101,12 @@ public:
     void messageBox(const MessageBox& box);
     void terminate();  // inside a handler it does not return
 
+    // True while a handler runs (also while it waits for a message box or a
+    // frame): the player's clicks and keys are refused, and ticks are held.
     bool busy() const { return depth_ > 0; }
     bool terminated() const { return terminated_; }
+    // The menu of the active window opened by its Alt letter, whose items a
+    // plain letter now picks (as `key Alt+H` then `key O`); -1 for none.
     int openMenu() const { return openMenu_; }
 
 private:

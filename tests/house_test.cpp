@@ -42,10 +42,14 @@ TEST_F(HouseTest, TheTableHasThreeStatesAndCoversTheStairsInTwo) {
     check({4560, true, false, "Form5.Picture5"}, "in place");
     EXPECT_EQ(h.effects("click Form5.Picture7"), "ignored click Form5.Picture7\n");
     h.run("click info.Command6");
-    EXPECT_EQ(h.effects("click Form5.Picture5"), "line \"You scoot the table over a little.\"\n");
+    EXPECT_EQ(h.effects("click Form5.Picture5"),
+              "line \"You scoot the table over a little.\"\n"
+              "seen Form5.Picture6 visible=1\nseen Form5.Picture5 visible=0\nseen Form5.Picture5 left=2880\n");
     check({2880, false, true, "Form5.Picture7"}, "pushed aside");
     h.run("click info.Command6");
-    EXPECT_EQ(h.effects("click Form5.Picture6"), "line \"You scoot the table back to where it was.\"\n");
+    EXPECT_EQ(h.effects("click Form5.Picture6"),
+              "line \"You scoot the table back to where it was.\"\n"
+              "seen Form5.Picture6 visible=0\nseen Form5.Picture5 visible=1\nseen Form5.Picture5 left=4320\n");
     check({4320, true, false, "Form5.Picture5"}, "pushed back");
     EXPECT_EQ(h.effects("click Form5.Picture7"), "ignored click Form5.Picture7\n");
     h.run("click info.Command6\nclick Form5.Picture5");
@@ -108,11 +112,13 @@ TEST_F(HouseTest, OneHandOpensDresserAndDrawerAndTakesTheDynamite) {
     h.run("click Form5.Command5\nclick info.Command6");
     EXPECT_EQ(h.effects("click Form6.Picture3"), "load drawer\nshow drawer\n");
     EXPECT_EQ(h.effects("click drawer.Picture1"), "load indrawer\nshow indrawer\n");
-    EXPECT_EQ(h.effects("click indrawer.Picture2"), "line \"You get the dynamite.\"\n");
+    EXPECT_EQ(h.effects("click indrawer.Picture2"),
+              "line \"You get the dynamite.\"\nseen inven.Label4 visible=1\nseen indrawer.Picture2 visible=0\n");
     EXPECT_TRUE(h.visible("inven.Label4"));
     EXPECT_EQ(h.effects("click indrawer.Picture3"), "") << "the jack needs Hand again";
     h.run("click info.Command6");
-    EXPECT_EQ(h.effects("click indrawer.Picture3"), "line \"You get the car jack.\"\n");
+    EXPECT_EQ(h.effects("click indrawer.Picture3"),
+              "line \"You get the car jack.\"\nseen inven.Label5 visible=1\nseen indrawer.Picture3 visible=0\n");
     EXPECT_TRUE(h.visible("inven.Label5"));
     EXPECT_FALSE(h.visible("indrawer.Picture2"));
     EXPECT_FALSE(h.visible("indrawer.Picture3"));
@@ -156,7 +162,8 @@ TEST_F(HouseTest, TheBedroomsPictures) {
     EXPECT_TRUE(h.shown("drawer"));
     EXPECT_TRUE(h.shown("indrawer"));
     h.run("click info.Command6");
-    EXPECT_EQ(h.effects("click indrawer.Picture2"), "line \"You get the dynamite.\"\n");
+    EXPECT_EQ(h.effects("click indrawer.Picture2"),
+              "line \"You get the dynamite.\"\nseen inven.Label4 visible=1\nseen indrawer.Picture2 visible=0\n");
     EXPECT_EQ(h.effects("click drawer.Command1"), "hide drawer\n");
     EXPECT_EQ(h.effects("click indrawer.Command1"), "hide indrawer\n");
 }
@@ -168,7 +175,8 @@ TEST_F(HouseTest, TheTrowelComesBackUntilTakenAndThenStaysGone) {
     h.run("click Form5.Command2");
     EXPECT_TRUE(h.visible("Form7.Picture2")) << "left without it: still there";
     h.run("click info.Command6");
-    EXPECT_EQ(h.effects("click Form7.Picture2"), "line \"You get the trowel.\"\n");
+    EXPECT_EQ(h.effects("click Form7.Picture2"),
+              "line \"You get the trowel.\"\nseen inven.Label6 visible=1\nseen Form7.Picture2 visible=0\n");
     EXPECT_TRUE(h.visible("inven.Label6"));
     EXPECT_EQ(h.game.state.gottrowel, 1);
     h.run("click Form7.Command4\nclick Form5.Command2");

@@ -10,8 +10,6 @@ namespace {
 class OutdoorTest : public ::testing::Test {
 protected:
     OutdoorTest() { h.run("click title.Command1\nclick info.Command7\n"); }
-    void give(const char* label) { h.rt().setVisible(h.rt().find("inven", label), true); }
-    void choose(const char* label) { h.run(std::string("click inven.Command1\nclick inven.") + label); }
     std::string line() { return h.line(); }
 
     Harness h;
@@ -21,7 +19,8 @@ TEST_F(OutdoorTest, HandOnTheMailboxOpensItAndKeepsHandForTheLetter) {
     h.run("click info.Command6");
     EXPECT_EQ(h.effects("click Form1.Picture2"), "load inbox\nshow inbox\n");
     EXPECT_EQ(line(), "Hand");
-    EXPECT_EQ(h.effects("click inbox.Picture2"), "line \"You get the letter.\"\n");
+    EXPECT_EQ(h.effects("click inbox.Picture2"),
+              "line \"You get the letter.\"\nseen inven.Label1 visible=1\nseen inbox.Picture2 visible=0\n");
     EXPECT_TRUE(h.visible("inven.Label1"));
     EXPECT_FALSE(h.visible("inbox.Picture2"));
     h.run("click info.Command1");
@@ -42,7 +41,7 @@ TEST_F(OutdoorTest, HandOnTheMailboxWhileTheLetterIsPostedRefuses) {
 }
 
 TEST_F(OutdoorTest, TheMailboxTellsWhatTheOfficeEnvelopeLacks) {
-    give("Label9");
+    h.give("Label9");
     struct Case {
         int paperin, addressed, stamped;
         const char* message;
@@ -63,7 +62,7 @@ TEST_F(OutdoorTest, TheMailboxTellsWhatTheOfficeEnvelopeLacks) {
         h.game.state.addressed = static_cast<std::int16_t>(c.addressed);
         h.game.state.stamped = static_cast<std::int16_t>(c.stamped);
         for (int attempt = 0; attempt < 2; ++attempt) {  // never doubled
-            choose("Label9");
+            h.choose("Label9");
             EXPECT_EQ(h.effects("click Form1.Picture2"), "line " + quoteText(c.message) + "\n");
             EXPECT_EQ(h.game.state.missing, "");
         }
@@ -73,10 +72,11 @@ TEST_F(OutdoorTest, TheMailboxTellsWhatTheOfficeEnvelopeLacks) {
 }
 
 TEST_F(OutdoorTest, TheCompleteEnvelopeIsPostedOnce) {
-    give("Label9");
+    h.give("Label9");
     h.game.state.paperin = h.game.state.addressed = h.game.state.stamped = h.game.state.letterready = 1;
-    choose("Label9");
-    EXPECT_EQ(h.effects("click Form1.Picture2"), "line \"You put the letter in the box.\"\n");
+    h.choose("Label9");
+    EXPECT_EQ(h.effects("click Form1.Picture2"),
+              "line \"You put the letter in the box.\"\nseen inven.Label9 visible=0\n");
     EXPECT_EQ(h.game.state.mailbox, 1);
     EXPECT_FALSE(h.visible("inven.Label9"));
     EXPECT_EQ(h.run("click inven.Command1\nclick inven.Label9"),
@@ -89,8 +89,8 @@ TEST_F(OutdoorTest, PicturesAnswerOnlyTheirVerbsAndOnlyOnce) {
         const char* control;
         const char* expect;  // transcript of the click
     };
-    give("Label1");
-    give("Label2");
+    h.give("Label1");
+    h.give("Label2");
     const std::vector<Case> cases = {
         {"click info.Command1", "Form1.Picture1", "line \"You are looking at a small house.\"\n"},
         {"click info.Command1", "Form1.Picture2", "line \"It is a mailbox.\"\n"},
@@ -124,11 +124,15 @@ TEST_F(OutdoorTest, ExitsEmptyTheLineAndSouthIsDisabled) {
 
 TEST_F(OutdoorTest, TheBushesAreRebuiltOnEveryVisitAndTheTwigTakenOnce) {
     h.run("click Form1.Command5\nclick info.Command6");
-    EXPECT_EQ(h.effects("click Form2.Picture2"), "line \"You pull the twig out of the bush.\"\n");
+    EXPECT_EQ(
+        h.effects("click Form2.Picture2"),
+        "line \"You pull the twig out of the bush.\"\nseen inven.Label2 visible=1\nseen Form2.Picture2 visible=0\n");
     EXPECT_TRUE(h.visible("inven.Label2"));
     EXPECT_EQ(h.game.state.gottwig, 1);
     EXPECT_EQ(h.effects("click Form2.Command3"), "line \"\"\nshow Form1\nunload Form2\n");
-    EXPECT_EQ(h.effects("click Form1.Command5"), "line \"\"\nhide Form1\nload Form2\nshow Form2\n");
+    EXPECT_EQ(h.effects("click Form1.Command5"),
+              "line \"\"\nhide Form1\nload Form2\nshow Form2\nseen Form2.Picture2 visible=0\n")
+        << "the load handler hides the twig taken before";
     EXPECT_FALSE(h.visible("Form2.Picture2")) << "the load handler hides the taken twig";
     EXPECT_TRUE(h.visible("Form2.Picture4"));
     EXPECT_FALSE(h.visible("Form2.Picture5"));
@@ -177,7 +181,8 @@ TEST_F(OutdoorTest, TheMailCarrierWalksToTheMailboxAndTakesTheLetter) {
     h.rt().addObserver(watch);
     EXPECT_EQ(h.effects("click Form2.Command1"),
               "line \"You hide in the bushes, and the friendly little mail man comes.  He takes your letter out and "
-              "puts it in his bag, then leaves.\"\n");
+              "puts it in his bag, then leaves.\"\n"
+              "seen Form2.Picture5 visible=1\nseen Form2.Picture4 visible=0\nseen Form2.mailman left=4800\n");
     h.rt().removeObserver(watch);
     ASSERT_EQ(watch.lefts.size(), 4800u);
     for (int i = 0; i < 4800; ++i) ASSERT_EQ(watch.lefts[static_cast<std::size_t>(i)], i + 1);
@@ -197,7 +202,7 @@ TEST_F(OutdoorTest, TheMailCarrierWalksToTheMailboxAndTakesTheLetter) {
 }
 
 TEST_F(OutdoorTest, TheStampIsPeeledOnceAndTheLetterOpensAndCloses) {
-    give("Label1");
+    h.give("Label1");
     h.run("click inven.Command2\nclick inven.Label1");
     EXPECT_EQ(h.effects("click envel.Picture2"), "line \"It is an unused stamp.\"\n");
     h.run("click info.Command6");
@@ -207,7 +212,9 @@ TEST_F(OutdoorTest, TheStampIsPeeledOnceAndTheLetterOpensAndCloses) {
     EXPECT_EQ(h.effects("click letter.Picture1"), "line \"It is the letter in the envelope.\"\n");
     h.run("click info.Command6");
     EXPECT_EQ(h.effects("click letter.Picture1"), "hide letter\nshow envel\n");
-    EXPECT_EQ(h.effects("click envel.Picture2"), "line \"You peel the stamp off the letter.\"\n");
+    EXPECT_EQ(
+        h.effects("click envel.Picture2"),
+        "line \"You peel the stamp off the letter.\"\nseen inven.Label11 visible=1\nseen envel.Picture2 visible=0\n");
     EXPECT_TRUE(h.visible("inven.Label11"));
     EXPECT_EQ(h.game.state.gotstamp, 1);
     h.run("click envel.Command1\nclick inven.Command2\nclick inven.Label1");
@@ -220,7 +227,7 @@ TEST_F(OutdoorTest, TheStampIsPeeledOnceAndTheLetterOpensAndCloses) {
 }
 
 TEST_F(OutdoorTest, TheFrontDoorAnswersOneVerbPerClick) {
-    give("Label2");
+    h.give("Label2");
     h.run("click Form1.Command2");
     struct Case {
         const char* setup;
@@ -231,12 +238,12 @@ TEST_F(OutdoorTest, TheFrontDoorAnswersOneVerbPerClick) {
         {"click info.Command6", "line \"You wiggle the doornob, but it is locked.\"\n"},
         {"click inven.Command1\nclick inven.Label1", ""},
     };
-    give("Label1");
+    h.give("Label1");
     for (const Case& c : cases) {
         h.run(c.setup);
         EXPECT_EQ(h.effects("click Form4.Picture2"), c.expect) << c.setup;
     }
-    choose("Label2");
+    h.choose("Label2");
     EXPECT_EQ(h.effects("click Form4.Picture1"), "") << "Twig on the house does nothing";
     EXPECT_EQ(h.effects("click Form4.Picture2"),
               "line \"You use the twig to pick the lock.\"\nhide Form4\nload Form5\nshow Form5\n");
@@ -245,7 +252,7 @@ TEST_F(OutdoorTest, TheFrontDoorAnswersOneVerbPerClick) {
     EXPECT_EQ(h.effects("click Form5.Command4"), "line \"The door locks behind you.\"\nhide Form5\nshow Form4\n");
     h.run("click info.Command6");
     EXPECT_EQ(h.effects("click Form4.Picture2"), "line \"You wiggle the doornob, but it is locked.\"\n");
-    choose("Label2");
+    h.choose("Label2");
     EXPECT_EQ(h.effects("click Form4.Picture2"),
               "line \"You use the twig to pick the lock.\"\nhide Form4\nshow Form5\n");
     h.run("click Form5.Command4\nclick info.Command1");

@@ -339,6 +339,22 @@ TEST_F(RuntimeTest, KeysGoToTheActiveWindowOnly) {
     EXPECT_FALSE(rt.key(*parseKey("Alt+G")));
 }
 
+TEST_F(RuntimeTest, ADoubledAmpersandIsALiteralAndNoAccelerator) {
+    const std::vector<std::pair<const char*, char>> captions = {
+        {"E&xit", 'X'}, {"&&Salt", 0}, {"Salt && &Pepper", 'P'}, {"&&&Go", 'G'}, {"End&", 0}, {"&&", 0}, {"", 0}};
+    for (const auto& [caption, letter] : captions) EXPECT_EQ(accelerator(caption), letter) << caption;
+
+    FormDef amp("amp", "Amp", 0, 0, 1500, 1500);
+    amp.button("Both", "&&Salt && &Pepper", 0, 0, 1500, 300);
+    amp.onClick("Both", [this] { log.emplace_back("click Both"); });
+    rt.define(std::move(amp));
+    rt.show(f("amp"));
+    takeLog();
+    EXPECT_FALSE(rt.key(*parseKey("Alt+S"))) << "the letter after a literal ampersand";
+    EXPECT_TRUE(rt.key(*parseKey("Alt+P")));
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"click Both"});
+}
+
 TEST_F(RuntimeTest, AHandlerMovingAVisibleControlPresentsAFramePerPixel) {
     rt.show(f("main"));
     onGo = [this] {

@@ -14,16 +14,12 @@ namespace {
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest() { h.run("click title.Command1\nclick info.Command7\n"); }
-    // Puts an item into the inventory (the scenes that hand it out are tested elsewhere).
-    void give(const char* label) { h.rt().setVisible(h.rt().find("inven", label), true); }
-    bool carried(const char* label) { return h.visible(std::string("inven.") + label); }
-    std::string choose(const char* label) { return h.run(std::string("click inven.Command1\nclick inven.") + label); }
 
     Harness h;
 };
 
 TEST_F(ShellTest, LookAndHandReplaceWhateverTheLineHolds) {
-    give("Label2");
+    h.give("Label2");
     for (const char* before : {"click inven.Command1\nclick inven.Label2",  // an item verb
                                "click info.Command1\nclick inven.Label2",   // a message
                                "click info.Command1", "click info.Command6", "click inven.Command2"}) {
@@ -41,68 +37,82 @@ TEST_F(ShellTest, LookAndHandReplaceWhateverTheLineHolds) {
 TEST_F(ShellTest, InventoryOpensOnceAndClosesByHiding) {
     EXPECT_EQ(h.effects("click info.Command7"), "show inven\n");
     EXPECT_EQ(h.effects("click inven.Command3"), "hide inven\n");
-    give("Label6");
+    h.give("Label6");
     EXPECT_EQ(h.effects("click info.Command7"), "show inven\n");
-    EXPECT_TRUE(carried("Label6")) << "the items survive hiding";
+    EXPECT_TRUE(h.carried("Label6")) << "the items survive hiding";
     // The button's click brought info to the front first.
     EXPECT_EQ(h.run("print windows"), "> print windows\n= windows inven info Form1\n");
 }
 
 TEST_F(ShellTest, EveryItemLabelAnswersLookAndChoose) {
+    // What the player reads on each item, and what Look and Choose write: in the
+    // window's two columns, from the top; the letter from the mailbox ("Envelope")
+    // has no description and is tested on its own.
     struct Item {
-        const char* label;
+        const char* caption;
         const char* look;
         const char* verb;
     };
     const std::vector<Item> items = {
-        {"Label2", "It is a small twig.", "Twig"},
-        {"Label4", "It is a stick of dynamite.", "Dynamite"},
-        {"Label5", "It is car jack.", "Jack"},
-        {"Label6", "It is a trowel.", "Trowel"},
-        {"Label7", "It is a box of matches.", "Matches"},
-        {"Label8",
+        {"Twig", "It is a small twig.", "Twig"},
+        {"Stamp", "It is an unused stamp.", "Stamp"},
+        {"Dynamite", "It is a stick of dynamite.", "Dynamite"},
+        {"Jack", "It is car jack.", "Jack"},
+        {"Trowel", "It is a trowel.", "Trowel"},
+        {"Matches", "It is a box of matches.", "Matches"},
+        {"Paper from Office",
          "It seems to be plans to bomb the United Nations!  Oh my!  This has to be stopped!  You must send this to the "
          "president right away!",
          "Paper from office"},
-        {"Label9", "It is the envelope you got from the desk.", "Envelope from drawer in office"},
-        {"Label10", "It is a pen.", "Pen"},
-        {"Label11", "It is an unused stamp.", "Stamp"},
+        {"Envelope from drawer in office", "It is the envelope you got from the desk.",
+         "Envelope from drawer in office"},
+        {"Pen", "It is a pen.", "Pen"},
+    };
+    // The item label showing a caption, found as the player finds it: by what it reads.
+    auto labelReading = [&](const std::string& caption) -> std::string {
+        const int inven = h.rt().findForm("inven");
+        const auto& controls = h.rt().form(inven).controls;
+        for (std::size_t c = 0; c < controls.size(); ++c)
+            if (controls[c].kind == Kind::Label && h.rt().caption({inven, static_cast<int>(c)}) == caption)
+                return controls[c].name;
+        ADD_FAILURE() << "no item reads " << caption;
+        return "Label1";
     };
     for (const Item& it : items) {
-        give(it.label);
+        const std::string label = labelReading(it.caption);
+        h.give(label);
         h.run("click info.Command1");
-        EXPECT_EQ(h.effects(std::string("click inven.") + it.label), "line " + quoteText(it.look) + "\n");
+        EXPECT_EQ(h.effects("click inven." + label), "line " + quoteText(it.look) + "\n") << it.caption;
         h.run("click inven.Command1");
-        EXPECT_EQ(h.effects(std::string("click inven.") + it.label), "line " + quoteText(it.verb) + "\n");
+        EXPECT_EQ(h.effects("click inven." + label), "line " + quoteText(it.verb) + "\n") << it.caption;
         h.run("click info.Command6");
-        EXPECT_EQ(h.effects(std::string("click inven.") + it.label), "") << "Hand on an item does nothing";
+        EXPECT_EQ(h.effects("click inven." + label), "") << "Hand on an item does nothing: " << it.caption;
     }
-    EXPECT_EQ(h.rt().caption(h.rt().find("inven.Label8")), "Paper from Office") << "the caption keeps its capital";
     EXPECT_EQ(h.game.state.letterready, 0);
 }
 
 TEST_F(ShellTest, LookOnTheMailboxLetterOpensItAndKeepsLook) {
-    give("Label1");
+    h.give("Label1");
     h.run("click inven.Command2");
     EXPECT_EQ(h.effects("click inven.Label1"), "load envel\nshow envel\n");
     EXPECT_EQ(h.line(), "Look");
     EXPECT_EQ(h.effects("click envel.Picture1"), "line \"It is the envelope you got out of the mailbox.\"\n");
-    choose("Label1");
+    h.choose("Label1");
     EXPECT_EQ(h.line(), "Envelope");
     EXPECT_EQ(h.effects("click envel.Picture2"), "") << "no handler answers Envelope";
     EXPECT_EQ(h.effects("click inven.Label1"), "");
 }
 
 TEST_F(ShellTest, OnlyMatchesOnTheDynamiteLightIt) {
-    give("Label4");
-    give("Label7");
-    choose("Label4");
+    h.give("Label4");
+    h.give("Label7");
+    h.choose("Label4");
     EXPECT_EQ(h.effects("click inven.Label7"), "") << "Dynamite on the matches does nothing";
     EXPECT_EQ(h.line(), "Dynamite");
-    choose("Label7");
+    h.choose("Label7");
     EXPECT_EQ(h.effects("click inven.Label4"),
               "line \"You light the wick on the dynamite.  It starts to burn.\"\ntimer info.Timer1 on\n");
-    EXPECT_TRUE(carried("Label4"));
+    EXPECT_TRUE(h.carried("Label4"));
 }
 
 TEST_F(ShellTest, TheOfficeEnvelopeComesTogetherInAnyOrder) {
@@ -130,26 +140,28 @@ TEST_F(ShellTest, TheOfficeEnvelopeComesTogetherInAnyOrder) {
 }
 
 TEST_F(ShellTest, EachContributionWritesItsMessage) {
-    for (const char* l : {"Label8", "Label9", "Label10", "Label11"}) give(l);
-    choose("Label8");
-    EXPECT_EQ(h.effects("click inven.Label9"), "line \"You put the paper in the envelope and seal it.\"\n");
+    for (const char* l : {"Label8", "Label9", "Label10", "Label11"}) h.give(l);
+    h.choose("Label8");
+    EXPECT_EQ(h.effects("click inven.Label9"),
+              "line \"You put the paper in the envelope and seal it.\"\nseen inven.Label8 visible=0\n");
     for (int i = 0; i < 2; ++i) {
-        choose("Label10");
+        h.choose("Label10");
         EXPECT_EQ(h.effects("click inven.Label9"),
                   "line \"You write the address of the president on the envelope.\"\n");
     }
     EXPECT_EQ(h.game.state.letterready, 0);
-    choose("Label11");
-    EXPECT_EQ(h.effects("click inven.Label9"), "line \"You put the stamp onto the envelope.\"\n");
+    h.choose("Label11");
+    EXPECT_EQ(h.effects("click inven.Label9"),
+              "line \"You put the stamp onto the envelope.\"\nseen inven.Label11 visible=0\n");
     EXPECT_EQ(h.game.state.letterready, 1);
     h.run("click inven.Command2");
     EXPECT_EQ(h.effects("click inven.Label9"), "line \"It is the envelope you got from the desk.\"\n");
 }
 
 TEST_F(ShellTest, TheFuseTicksOnceAfterNineSeconds) {
-    give("Label4");
-    give("Label7");
-    choose("Label7");
+    h.give("Label4");
+    h.give("Label7");
+    h.choose("Label7");
     h.run("click inven.Label4");
     EXPECT_EQ(h.effects("wait 8999"), "");
     EXPECT_EQ(h.effects("wait 1"),
@@ -157,7 +169,7 @@ TEST_F(ShellTest, TheFuseTicksOnceAfterNineSeconds) {
               "line \"The dynamite blows up in your hand!  (Stupid)\"\n"
               "timer info.Timer1 off\n"
               "load died\nshow died\n");
-    EXPECT_TRUE(carried("Label4")) << "the dynamite is still carried";
+    EXPECT_TRUE(h.carried("Label4")) << "the dynamite is still carried";
     EXPECT_EQ(h.effects("wait 60000"), "") << "one tick per lighting";
 }
 
@@ -168,48 +180,50 @@ TEST_F(ShellTest, TheTickBlowsTheDoorWhenTheDynamiteIsInIt) {
               "tick info.Timer1\n"
               "load Form11\n"
               "line \"The door blows up!\"\n"
-              "timer info.Timer1 off\n");
+              "timer info.Timer1 off\n"
+              "seen Form11.Command2 enabled=1\n"
+              "seen Form11.Picture4 visible=1\n");
     EXPECT_TRUE(h.rt().peek(h.rt().find("Form11.Picture4"))->visible);
     EXPECT_TRUE(h.rt().peek(h.rt().find("Form11.Command2"))->enabled);
     EXPECT_FALSE(h.shown("Form11")) << "the change waits for the player's return";
 }
 
 TEST_F(ShellTest, LightingAgainWhileItBurnsKeepsTheCountdown) {
-    give("Label4");
-    give("Label7");
-    choose("Label7");
+    h.give("Label4");
+    h.give("Label7");
+    h.choose("Label7");
     h.run("click inven.Label4\nwait 5000");
-    choose("Label7");
+    h.choose("Label7");
     h.run("click inven.Label4");
     EXPECT_EQ(h.effects("wait 3999"), "");
     EXPECT_NE(h.effects("wait 1").find("tick info.Timer1"), std::string::npos);
 }
 
 TEST_F(ShellTest, TryAgainGoesOnWithNothingReset) {
-    give("Label4");
-    give("Label7");
-    give("Label2");
+    h.give("Label4");
+    h.give("Label7");
+    h.give("Label2");
     h.game.state.gottwig = 1;
-    choose("Label7");
+    h.choose("Label7");
     h.run("click inven.Label4\nwait 9000");
     const GameState before = h.game.state;
     EXPECT_EQ(h.effects("click died.Command1"), "line \"\"\ntimer info.Timer1 off\nhide died\n");
     EXPECT_EQ(h.game.state, before);
-    for (const char* l : {"Label2", "Label4", "Label7"}) EXPECT_TRUE(carried(l)) << l;
+    for (const char* l : {"Label2", "Label4", "Label7"}) EXPECT_TRUE(h.carried(l)) << l;
     // Lit again while the window still stands: Try again puts the fuse out.
-    choose("Label7");
+    h.choose("Label7");
     h.run("click inven.Label4\nwait 9000");
-    choose("Label7");
+    h.choose("Label7");
     h.run("click inven.Label4\nclick died.Command1");
     EXPECT_EQ(h.effects("wait 20000"), "");
     EXPECT_FALSE(h.shown("died"));
 }
 
 TEST_F(ShellTest, ThereIsOneDeathWindowAndOneQuitWindow) {
-    give("Label4");
-    give("Label7");
+    h.give("Label4");
+    h.give("Label7");
     for (int i = 0; i < 2; ++i) {
-        choose("Label7");
+        h.choose("Label7");
         h.run("click inven.Label4");
         const std::string t = h.effects("wait 9000");
         EXPECT_NE(t.find("show died"), std::string::npos);
@@ -233,9 +247,9 @@ TEST_F(ShellTest, QuitConfirmationCancelsOrEndsTheProgram) {
 }
 
 TEST_F(ShellTest, TheFuseBurnsOnWhileTheQuestionStands) {
-    give("Label4");
-    give("Label7");
-    choose("Label7");
+    h.give("Label4");
+    h.give("Label7");
+    h.choose("Label7");
     h.run("click inven.Label4\nclick Form1.Command8");
     EXPECT_NE(h.effects("wait 9000").find("show died"), std::string::npos);
     EXPECT_EQ(h.effects("click died.Command2"), "terminate\n") << "Exit ends at once";

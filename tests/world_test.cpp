@@ -10,72 +10,57 @@ namespace {
 class WorldTest : public ::testing::Test {
 protected:
     WorldTest() { h.run("click title.Command1\nclick info.Command7\n"); }
-    void give(const char* label) { h.rt().setVisible(h.rt().find("inven", label), true); }
-    void choose(const char* label) { h.run(std::string("click inven.Command1\nclick inven.") + label); }
-    bool carried(const char* label) { return h.visible(std::string("inven.") + label); }
-    // Selects an action: "Look", "Hand", or an item verb by its label.
-    void act(const std::string& what) {
-        if (what == "Look")
-            h.run("click info.Command1");
-        else if (what == "Hand")
-            h.run("click info.Command6");
-        else
-            choose(what.c_str());
-    }
 
     Harness h;
 };
 
 TEST_F(WorldTest, TheRockStateTable) {
-    for (const char* l : {"Label4", "Label5", "Label6", "Label7"}) give(l);
+    for (const char* l : {"Label4", "Label5", "Label6", "Label7"}) h.give(l);
     h.run("click Form1.Command3");
     enum State { Untouched, Dug, Raised };
     auto state = [&] {
         const bool hole = h.visible("Form3.Picture4"), raised = h.visible("Form3.Picture3");
         EXPECT_FALSE(hole && raised);
-        EXPECT_EQ(carried("Label5"), !raised) << "the jack is under the raised rock";
+        EXPECT_EQ(h.carried("Label5"), !raised) << "the jack is under the raised rock";
         return raised ? Raised : hole ? Dug : Untouched;
     };
-    struct Row {
-        State from;
-        const char* action;  // verb or item label
-        const char* control;
-        State to;
-        const char* effects;
-    };
-    const std::vector<Row> rows = {
-        {Untouched, "Label5", "Form3.Picture2", Untouched,
-         "line \"You try to put the jack under the rock, but you can't lift the rock enough to wedge it under.\"\n"},
-        {Untouched, "Look", "Form3.Picture2", Untouched, "line \"It is a large stone.\"\n"},
-        {Untouched, "Hand", "Form3.Picture2", Untouched,
-         "line \"You try to pick it up but can't because it is too heavy.\"\n"},
-        {Untouched, "Label4", "Form3.Picture2", Untouched,
-         "line \"What, you want to blow it up?  Sorry, no can do.\"\n"},
-        {Untouched, "Label7", "Form3.Picture2", Untouched, ""},
-        {Untouched, "Label6", "Form3.Picture2", Dug, "line \"You dig a small hole under the rock.\"\n"},
-        {Dug, "Label6", "Form3.Picture2", Dug, "line \"You dig a small hole under the rock.\"\n"},
-        {Dug, "Label5", "Form3.Picture2", Raised,
-         "line \"You wedge the jack under the rock and start pressing the handle.  The rock slowly rises.\"\n"},
-        {Raised, "Label6", "Form3.Picture3", Raised, "line \"There's no need for that.\"\n"},
-        {Raised, "Label4", "Form3.Picture3", Raised, ""},
-        {Raised, "Look", "Form3.Picture3", Raised, "load inrock\nshow inrock\n"},
-        {Raised, "Hand", "Form3.Picture3", Dug, "line \"You take out the jack and the rock thumps back down.\"\n"},
-        {Dug, "Label5", "Form3.Picture2", Raised,
-         "line \"You wedge the jack under the rock and start pressing the handle.  The rock slowly rises.\"\n"},
-        {Raised, "Hand", "Form3.Picture3", Dug, "line \"You take out the jack and the rock thumps back down.\"\n"},
-    };
-    for (const Row& r : rows) {
-        ASSERT_EQ(state(), r.from) << r.action << " on " << r.control;
-        act(r.action);
-        EXPECT_EQ(h.effects(std::string("click ") + r.control), r.effects) << r.action << " on " << r.control;
-        EXPECT_EQ(state(), r.to) << r.action << " on " << r.control;
-    }
+    playStateTable<State>(
+        h, state,
+        {
+            {Untouched, "Label5", "Form3.Picture2", Untouched,
+             "line \"You try to put the jack under the rock, but you can't lift the rock enough to wedge it "
+             "under.\"\n"},
+            {Untouched, "Look", "Form3.Picture2", Untouched, "line \"It is a large stone.\"\n"},
+            {Untouched, "Hand", "Form3.Picture2", Untouched,
+             "line \"You try to pick it up but can't because it is too heavy.\"\n"},
+            {Untouched, "Label4", "Form3.Picture2", Untouched,
+             "line \"What, you want to blow it up?  Sorry, no can do.\"\n"},
+            {Untouched, "Label7", "Form3.Picture2", Untouched, ""},
+            {Untouched, "Label6", "Form3.Picture2", Dug,
+             "line \"You dig a small hole under the rock.\"\nseen Form3.Picture4 visible=1\n"},
+            {Dug, "Label6", "Form3.Picture2", Dug, "line \"You dig a small hole under the rock.\"\n"},
+            {Dug, "Label5", "Form3.Picture2", Raised,
+             "line \"You wedge the jack under the rock and start pressing the handle.  The rock slowly rises.\"\n"
+             "seen inven.Label5 visible=0\nseen Form3.Picture4 visible=0\nseen Form3.Picture3 visible=1\n"},
+            {Raised, "Label6", "Form3.Picture3", Raised, "line \"There's no need for that.\"\n"},
+            {Raised, "Label4", "Form3.Picture3", Raised, ""},
+            {Raised, "Look", "Form3.Picture3", Raised, "load inrock\nshow inrock\n"},
+            {Raised, "Hand", "Form3.Picture3", Dug,
+             "line \"You take out the jack and the rock thumps back down.\"\n"
+             "seen inven.Label5 visible=1\nseen Form3.Picture4 visible=1\nseen Form3.Picture3 visible=0\n"},
+            {Dug, "Label5", "Form3.Picture2", Raised,
+             "line \"You wedge the jack under the rock and start pressing the handle.  The rock slowly rises.\"\n"
+             "seen inven.Label5 visible=0\nseen Form3.Picture4 visible=0\nseen Form3.Picture3 visible=1\n"},
+            {Raised, "Hand", "Form3.Picture3", Dug,
+             "line \"You take out the jack and the rock thumps back down.\"\n"
+             "seen inven.Label5 visible=1\nseen Form3.Picture4 visible=1\nseen Form3.Picture3 visible=0\n"},
+        });
 }
 
 TEST_F(WorldTest, TheHoleTakesClicksButAnswersNothingAndTheRaisedRockCoversAll) {
-    give("Label6");
+    h.give("Label6");
     h.run("click Form1.Command3");
-    choose("Label6");
+    h.choose("Label6");
     h.run("click Form3.Picture2");
     const ControlId hole = h.rt().find("Form3.Picture4");
     const Rect r = h.rt().clipOf(hole);
@@ -84,8 +69,8 @@ TEST_F(WorldTest, TheHoleTakesClicksButAnswersNothingAndTheRaisedRockCoversAll) 
     EXPECT_EQ(h.effects(at), "hit Form3.Picture4\n");
     EXPECT_EQ(h.line(), "Look");
     // While raised, no point of the rock's box reaches the rock.
-    give("Label5");
-    choose("Label5");
+    h.give("Label5");
+    h.choose("Label5");
     h.run("click Form3.Picture2");
     EXPECT_FALSE(h.rt().reachablePoint(h.rt().find("Form3.Picture2")));
 }
@@ -101,14 +86,16 @@ TEST_F(WorldTest, UnderTheRockTheMatchesAndTheButton) {
     EXPECT_EQ(h.effects("click inrock.Picture2"),
               "line \"It a small box rooted the ground.  There is a button on the top.\"\n");
     h.run("click info.Command6");
-    EXPECT_EQ(h.effects("click inrock.Picture4"), "line \"You get the matches.\"\n");
-    EXPECT_TRUE(carried("Label7"));
+    EXPECT_EQ(h.effects("click inrock.Picture4"),
+              "line \"You get the matches.\"\nseen inven.Label7 visible=1\nseen inrock.Picture4 visible=0\n");
+    EXPECT_TRUE(h.carried("Label7"));
     EXPECT_FALSE(h.visible("inrock.Picture4"));
     EXPECT_FALSE(h.rt().isLoaded(h.rt().findForm("Form5")));
     for (int i = 0; i < 2; ++i) {
         h.run("click info.Command6");
         EXPECT_EQ(h.effects("click inrock.Picture2"),
-                  std::string("line \"You push the button.\"\n") + (i == 0 ? "load Form5\n" : ""));
+                  std::string("line \"You push the button.\"\n") +
+                      (i == 0 ? "load Form5\nseen Form5.Picture7 visible=1\n" : ""));
     }
     EXPECT_FALSE(h.shown("Form5")) << "loaded hidden, not shown";
     EXPECT_TRUE(h.rt().peek(h.rt().find("Form5.Picture7"))->visible);
@@ -118,7 +105,7 @@ TEST_F(WorldTest, UnderTheRockTheMatchesAndTheButton) {
 }
 
 TEST_F(WorldTest, TheBasementIsLitByTheMatchesAndStaysLit) {
-    give("Label7");
+    h.give("Label7");
     h.rt().show(h.rt().findForm("Form8"));
     h.run("click info.Command6");
     EXPECT_EQ(h.effects("click Form8.Picture3"), "") << "Hand on the dark table";
@@ -136,14 +123,14 @@ TEST_F(WorldTest, TheBasementIsLitByTheMatchesAndStaysLit) {
         }
     } watch;
     watch.rt = &h.rt();
-    choose("Label7");
+    h.choose("Label7");
     h.rt().addObserver(watch);
     h.run("click Form8.Picture3");
     h.rt().removeObserver(watch);
     EXPECT_EQ(watch.order, (std::vector<std::string>{"Form8.Picture2-", "Form8.Picture5+", "Form8.Picture3-",
                                                      "Form8.Picture1+", "Form8.Picture4+", "line"}));
     EXPECT_EQ(h.line(), "You light the candle.");
-    EXPECT_TRUE(carried("Label7"));
+    EXPECT_TRUE(h.carried("Label7"));
     h.run("click info.Command1");
     EXPECT_EQ(h.effects("click Form8.Picture1"), "line \"You are in a lighted room.\"\n");
     h.run("click info.Command6");
@@ -175,12 +162,18 @@ TEST_F(WorldTest, RidingTheElevator) {
     EXPECT_EQ(h.game.state.elevator, 1);
     h.run("click info.Command6\nclick Form8.Picture5");
     EXPECT_EQ(h.effects("click Form9.Option2"),
-              "line \"You feel the elevator start to move and you go somewhere else.\"\n");
+              "line \"You feel the elevator start to move and you go somewhere else.\"\n"
+              "seen Form9.Option1 value=0\nseen Form9.Option2 value=1\nseen Form9.office visible=1\nseen Form9.house "
+              "visible=0\n");
     EXPECT_FALSE(h.rt().peek(h.rt().find("Form9.Option1"))->value);
     EXPECT_TRUE(h.visible("Form9.office"));
     EXPECT_EQ(h.effects("click Form9.Command1"), "line \"\"\nload Form10\nshow Form10\nunload Form9\n");
     EXPECT_EQ(h.game.state.elevator, 0);
-    EXPECT_EQ(h.effects("click Form10.Command1"), "line \"\"\nhide Form10\nload Form9\nline \"\"\nshow Form9\n");
+    EXPECT_EQ(h.effects("click Form10.Command1"),
+              "line \"\"\nhide Form10\nload Form9\nline \"\"\nshow Form9\n"
+              "seen Form9.Option1 value=0\nseen Form9.Option2 value=1\nseen Form9.office visible=1\nseen Form9.house "
+              "visible=0\n")
+        << "the load handler shows where the elevator stands";
     EXPECT_TRUE(h.rt().peek(h.rt().find("Form9.Option2"))->value);
     EXPECT_TRUE(h.visible("Form9.office"));
     h.run("click Form9.Option1");
@@ -216,8 +209,9 @@ TEST_F(WorldTest, TheOfficeAndItsDrawerRebuiltOnEveryOpening) {
     h.run("click info.Command1");
     EXPECT_EQ(h.effects("click Form10.Picture3"), "line \"It is a piece of paper.\"\n");
     h.run("click info.Command6");
-    EXPECT_EQ(h.effects("click Form10.Picture3"), "line \"You get the  piece of paper.\"\n");
-    EXPECT_TRUE(carried("Label8"));
+    EXPECT_EQ(h.effects("click Form10.Picture3"),
+              "line \"You get the  piece of paper.\"\nseen inven.Label8 visible=1\nseen Form10.Picture3 visible=0\n");
+    EXPECT_TRUE(h.carried("Label8"));
     EXPECT_EQ(h.game.state.gotpaper, 1);
     h.run("click info.Command6");
     EXPECT_EQ(h.effects("click Form10.Picture2"), "line \"You can't move it.\"\n");
@@ -225,13 +219,15 @@ TEST_F(WorldTest, TheOfficeAndItsDrawerRebuiltOnEveryOpening) {
     EXPECT_EQ(h.effects("click Form10.Picture4"), "line \"You open the drawer.\"\nload drawer2\nshow drawer2\n");
     EXPECT_EQ(h.effects("click drawer2.Picture2"), "") << "the message replaced Hand";
     h.run("click info.Command6");
-    EXPECT_EQ(h.effects("click drawer2.Picture2"), "line \"You get the blank envelope.\"\n");
+    EXPECT_EQ(h.effects("click drawer2.Picture2"),
+              "line \"You get the blank envelope.\"\nseen inven.Label9 visible=1\nseen drawer2.Picture2 visible=0\n");
     EXPECT_EQ(h.effects("key Alt+C"), "unload drawer2\n");
     h.run("click info.Command6\nclick Form10.Picture4");
     EXPECT_FALSE(h.visible("drawer2.Picture2")) << "only the pen is left";
     EXPECT_TRUE(h.visible("drawer2.Picture3"));
     h.run("click info.Command6");
-    EXPECT_EQ(h.effects("click drawer2.Picture3"), "line \"You get the pen.\"\n");
+    EXPECT_EQ(h.effects("click drawer2.Picture3"),
+              "line \"You get the pen.\"\nseen inven.Label10 visible=1\nseen drawer2.Picture3 visible=0\n");
     h.run("click info.Command6");
     EXPECT_EQ(h.effects("click Form10.Picture4"), "line \"You open the drawer.\"\nshow drawer2\n")
         << "already open: no rebuild";
@@ -261,8 +257,8 @@ TEST_F(WorldTest, TheOfficeAndItsDrawerRebuiltOnEveryOpening) {
 }
 
 TEST_F(WorldTest, TheDoorStateTable) {
-    give("Label4");
-    give("Label7");
+    h.give("Label4");
+    h.give("Label7");
     h.rt().show(h.rt().findForm("Form11"));
     enum State { Closed, Loaded, Blown };
     auto state = [&] {
@@ -270,59 +266,55 @@ TEST_F(WorldTest, TheDoorStateTable) {
         const bool car = h.rt().peek(h.rt().find("Form11.Picture4"))->visible;
         const bool north = h.rt().peek(h.rt().find("Form11.Command2"))->enabled;
         EXPECT_EQ(h.game.state.dynamitein == 1, dyn);
-        EXPECT_EQ(carried("Label4"), !dyn);
+        EXPECT_EQ(h.carried("Label4"), !dyn);
         EXPECT_EQ(north, car);
         return car ? Blown : dyn ? Loaded : Closed;
     };
-    struct Row {
-        State from;
-        const char* action;
-        const char* control;
-        State to;
-        const char* effects;
-    };
-    const std::vector<Row> rows = {
-        {Closed, "Look", "Form11.Picture2", Closed, "line \"It is a wodden door with a little hole.\"\n"},
-        {Closed, "Hand", "Form11.Picture2", Closed, "line \"You try to open it but can't.\"\n"},
-        {Closed, "Label7", "Form11.Picture2", Closed, ""},
-        {Closed, "Label4", "Form11.Picture2", Loaded, "line \"You put the dynamite in the hole.\"\n"},
-        {Loaded, "Look", "Form11.Picture3", Loaded, "line \"It is the dynamite.\"\n"},
-        {Loaded, "Hand", "Form11.Picture3", Closed, "line \"You get the Dynamite.\"\n"},
-        {Closed, "Label4", "Form11.Picture2", Loaded, "line \"You put the dynamite in the hole.\"\n"},
-        {Loaded, "Label7", "Form11.Picture3", Loaded, "line \"You light the dynamite.\"\ntimer info.Timer1 on\n"},
-    };
-    for (const Row& r : rows) {
-        ASSERT_EQ(state(), r.from) << r.action << " on " << r.control;
-        act(r.action);
-        EXPECT_EQ(h.effects(std::string("click ") + r.control), r.effects) << r.action << " on " << r.control;
-        EXPECT_EQ(state(), r.to) << r.action << " on " << r.control;
-    }
+    playStateTable<State>(
+        h, state,
+        {
+            {Closed, "Look", "Form11.Picture2", Closed, "line \"It is a wodden door with a little hole.\"\n"},
+            {Closed, "Hand", "Form11.Picture2", Closed, "line \"You try to open it but can't.\"\n"},
+            {Closed, "Label7", "Form11.Picture2", Closed, ""},
+            {Closed, "Label4", "Form11.Picture2", Loaded,
+             "line \"You put the dynamite in the hole.\"\nseen inven.Label4 visible=0\nseen Form11.Picture3 "
+             "visible=1\n"},
+            {Loaded, "Look", "Form11.Picture3", Loaded, "line \"It is the dynamite.\"\n"},
+            {Loaded, "Hand", "Form11.Picture3", Closed,
+             "line \"You get the Dynamite.\"\nseen inven.Label4 visible=1\nseen Form11.Picture3 visible=0\n"},
+            {Closed, "Label4", "Form11.Picture2", Loaded,
+             "line \"You put the dynamite in the hole.\"\nseen inven.Label4 visible=0\nseen Form11.Picture3 "
+             "visible=1\n"},
+            {Loaded, "Label7", "Form11.Picture3", Loaded, "line \"You light the dynamite.\"\ntimer info.Timer1 on\n"},
+        });
     EXPECT_EQ(h.effects("click Form11.Command2"), "ignored click Form11.Command2\n") << "North waits for the door";
     // The tick changes the scene while the player is elsewhere.
     h.run("click Form11.Command5");
     EXPECT_FALSE(h.shown("Form11"));
-    EXPECT_EQ(h.effects("wait 9000"), "tick info.Timer1\nline \"The door blows up!\"\ntimer info.Timer1 off\n");
+    EXPECT_EQ(h.effects("wait 9000"),
+              "tick info.Timer1\nline \"The door blows up!\"\ntimer info.Timer1 off\n"
+              "seen Form11.Command2 enabled=1\nseen Form11.Picture4 visible=1\n");
     EXPECT_EQ(state(), Blown);
     h.rt().show(h.rt().findForm("Form11"));
     EXPECT_FALSE(h.rt().reachablePoint(h.rt().find("Form11.Picture2"))) << "the car covers the door";
     EXPECT_FALSE(h.rt().reachablePoint(h.rt().find("Form11.Picture3")));
     for (const char* verb : {"Hand", "Label7", "Label4"}) {
-        act(verb);
+        h.act(verb);
         EXPECT_EQ(h.effects("click Form11.Picture4"), "") << verb;
     }
-    act("Look");
+    h.act("Look");
     EXPECT_EQ(h.effects("click Form11.Picture4"), "line \"It an escape car!\"\n");
     for (const char* c : {"Command3", "Command4"})
         EXPECT_EQ(h.effects(std::string("click Form11.") + c), std::string("ignored click Form11.") + c + "\n");
 }
 
 TEST_F(WorldTest, DynamiteLitInTheDoorAndTakenOutKills) {
-    give("Label4");
-    give("Label7");
+    h.give("Label4");
+    h.give("Label7");
     h.rt().show(h.rt().findForm("Form11"));
-    choose("Label4");
+    h.choose("Label4");
     h.run("click Form11.Picture2");
-    choose("Label7");
+    h.choose("Label7");
     h.run("click Form11.Picture3\nclick info.Command6\nclick Form11.Picture3");
     EXPECT_NE(h.effects("wait 9000").find("line \"The dynamite blows up in your hand!  (Stupid)\""), std::string::npos);
     EXPECT_TRUE(h.shown("died"));
@@ -330,14 +322,16 @@ TEST_F(WorldTest, DynamiteLitInTheDoorAndTakenOutKills) {
 }
 
 TEST_F(WorldTest, DynamiteLitInTheHandAndPutInBlowsTheDoor) {
-    give("Label4");
-    give("Label7");
+    h.give("Label4");
+    h.give("Label7");
     h.rt().show(h.rt().findForm("Form11"));
-    choose("Label7");
+    h.choose("Label7");
     h.run("click inven.Label4\nwait 8000");
-    choose("Label4");
+    h.choose("Label4");
     h.run("click Form11.Picture2");
-    EXPECT_EQ(h.effects("wait 1000"), "tick info.Timer1\nline \"The door blows up!\"\ntimer info.Timer1 off\n");
+    EXPECT_EQ(h.effects("wait 1000"),
+              "tick info.Timer1\nline \"The door blows up!\"\ntimer info.Timer1 off\n"
+              "seen Form11.Command2 enabled=1\nseen Form11.Picture4 visible=1\n");
 }
 
 TEST_F(WorldTest, TheEndingIsChosenWhenNorthIsPressed) {

@@ -208,6 +208,52 @@ private slots:
         QVERIFY(!g.rt().isLoaded(g.form("title")));
     }
 
+    // Texts are shown as the characters they are: never as markup, and "&&" as one
+    // ampersand that no Alt key presses.
+    void textsAreShownAsPlainTextAndADoubledAmpersandAsOne() {
+        GuiGame g;
+        g.start();
+        Runtime& rt = g.rt();
+        const std::string markup = "<b>x</b> &amp; <i>y</i>";
+        // How far the ink of a widget's text reaches, in pixels from its left edge.
+        auto inkWidth = [](QWidget* w) {
+            const QImage img = w->grab().toImage();
+            const QRgb back = img.pixel(img.width() - 1, img.height() - 1);
+            int right = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (img.pixel(x, y) != back) right = std::max(right, x + 1);
+            return right;
+        };
+        rt.setCaption(rt.find("info.Label1"), markup);
+        auto* line = qobject_cast<QLabel*>(g.widget("info.Label1"));
+        const int literal = line->fontMetrics().horizontalAdvance(QString::fromStdString(markup));
+        QVERIFY2(inkWidth(line) >= literal * 9 / 10, "the information line shows its text as it is");
+        std::unique_ptr<QMessageBox> box(
+            makeMessageBox({.style = kStyleInformation, .title = "T", .text = markup}, nullptr));
+        box->show();
+        auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(text);
+        QVERIFY2(inkWidth(text) >= text->fontMetrics().horizontalAdvance(QString::fromStdString(markup)) * 9 / 10,
+                 "a message box shows its text as it is");
+        box->hide();
+
+        // A button reading "Quiz & Pepper": Alt+P presses it, Alt+Q does not.
+        rt.show(g.form("Form1"));
+        rt.setCaption(rt.find("Form1.Command8"), "Quiz && &Pepper");
+        auto* button = qobject_cast<QPushButton*>(g.widget("Form1.Command8"));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Quiz & Pepper"));
+        FormWindow* form1 = g.window("Form1");
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1));
+        QTest::keyClick(form1, Qt::Key_Q, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QVERIFY(!rt.isVisible(g.form("quit")));
+        QTest::keyClick(form1, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(rt.isVisible(g.form("quit")));
+    }
+
     void aMessageBoxBlocksAndTheHandlerResumesAfterOk() {
         GuiGame g;
         g.start();
