@@ -21,13 +21,18 @@ play: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The model tests and a monkey of 200 000 events under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Under AddressSanitizer and UndefinedBehaviorSanitizer: the model tests and a monkey of 200 000
+# events; then the Qt binding's GUI tests and a soak of 20 000 events in real windows (offscreen).
 sanitize: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@cd build/sanitize && ctest --output-on-failure -j $(JOBS)
 	@build/sanitize/tests/monkey --seeds 10 --events 20000 --guide tests/scripts/win.script \
 	  --guide tests/scripts/death.script --out build/sanitize
+	@cmake --preset sanitize-gui >/dev/null
+	@cmake --build --preset sanitize-gui -j $(JOBS)
+	@cd build/sanitize-gui && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="*.warning=false" ./tests/gui_tests -silent
+	@cd build/sanitize-gui && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="*.warning=false" ./tests/gui_soak 20000 1
 
 # A minute of libFuzzer on the script reader, from the project's own scripts.
 FUZZ_SECONDS ?= 60
