@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make play: install what is missing, build, and play.  make test: the same set-up, then every test.
 BUILD := build/default
 JOBS := $(shell nproc 2>/dev/null || echo 2)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The script reader: one command per line, checked against the game's
 // windows and controls before anything runs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `drommelby --script FILE`: reading the script, refusing a bad one, playing it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The `= ...` lines of the script's print commands.  Printing never loads or
 // changes anything.
 #pragma once

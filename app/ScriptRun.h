@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless play: the commands of a script played against the game, with the
 // transcript of what they caused.
 #pragma once

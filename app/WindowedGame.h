@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in real windows: the window mirror, the windowed front's
 // services and the game, wired together. start() shows the title window.
 #pragma once

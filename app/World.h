@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows the game is made of, in the order they are defined.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // drommelby: plays the game in windows, or headless from a script.
 #include <iostream>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless model: the whole winning game, and one click.
 #include <benchmark/benchmark.h>
 

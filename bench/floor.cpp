@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up and memory benchmarks: the least a Qt Widgets
 // program does to show one window of the title window's size and place.
 // It exits once the window is on screen, unless asked to --stay.

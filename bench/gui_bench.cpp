@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of the real windows, run on an X server (Xvfb):
 //   gui_bench memory      peak RSS and PSS after every window of the game was shown once
 //   gui_bench fuse N      N fuses: from lighting to the tick, how late

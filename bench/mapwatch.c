@@ -1,4 +1,5 @@
-/* Starts a program on the X display and measures it from outside: the time
+/* SPDX-License-Identifier: GPL-3.0-or-later
+ * Starts a program on the X display and measures it from outside: the time
  * from exec until its first top-level window is mapped, then (optionally) a
  * real pointer click, its memory, and its idle cost over a while.
  *

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark on one Xvfb and prints the figures with their ratio to the floor.
 # Usage: bench/run.sh BUILD_DIR
 set -euo pipefail

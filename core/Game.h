@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game: the forms runtime with the windows it is given, the shared
 // GameState, and what handlers use to read and answer the information line
 // and to reach controls and windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's flags and its one scratch text, shared by every window for the
 // whole run.  Nothing resets it.
 #pragma once

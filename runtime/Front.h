@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the forms runtime needs from the front that shows it (services), and
 // what it tells every interested party (observers).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel geometry: twips to pixels, rectangles, and small rectangle regions.
 #pragma once
 

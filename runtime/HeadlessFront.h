@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The front of headless runs: no windows, message boxes dismissed at once,
 // and a virtual clock that moves only when told to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key presses as the game sees them: "Ctrl+Q", "F1", "Alt+S", "Enter".
 #pragma once
 

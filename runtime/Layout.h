@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Design-time description of a window: its properties and the table of its
 // controls in z-order (first on top), with the handlers the game attaches.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forms runtime: windows and controls with their run-time state, the
 // window operations, one event dispatcher, timers and hit testing.  It knows
 // nothing of any toolkit; fronts observe it and feed input back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes what the runtime does as transcript lines: `line "Look"`,
 // `show Form1`, `msgbox 64 "Story" "..."`, `tick info.Timer1`, ...
 #pragma once

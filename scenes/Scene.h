@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the world scenes share: the two fixed sequences of their direction
 // buttons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the game headless, the way a player would, for the tests: script
 // commands in, and out what a player would notice — the transcript lines a
 // command caused and every change of what the windows show.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The committed pictures are exactly what their SVG sources build.
 set -euo pipefail
 layoutdump=$1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game is built from its list of windows; every control and window a
 // handler names is resolved then, so a misspelt name stops it at once.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the house: the hall and its table, the bedroom and the dresser,
 // the store room.
 #include <gtest/gtest.h>

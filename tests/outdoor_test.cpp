@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside the house: the mailbox, the bushes and the mail carrier, the
 // mailbox letter's close-ups, the front door.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random sequences of window operations and property accesses against a small
 // reference model of the lifecycle rules: load on show or touch, hide keeps
 // the controls, unload discards them, stacking and activation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forms runtime's rules, on small windows made for the tests.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Scripts the program must refuse, as a user might give them: each gets exit
 # status 2, one line on standard error naming the problem, and nothing played.
 set -uo pipefail

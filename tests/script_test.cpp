@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The script reader and the command line: what they refuse, and the
 // transcript a script prints.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Information window, the Inventory window, the fuse, the death window
 // and the quit confirmation, played as a player would.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title window: Start, Story and Exit.
 #include <gtest/gtest.h>
 

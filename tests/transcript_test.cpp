@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole playthroughs: every tests/scripts/NAME.script must print exactly NAME.expected.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clearing and the rock, the basement and the elevator, the office, and
 // the wooden door with both endings.
 #include <gtest/gtest.h>

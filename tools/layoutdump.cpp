@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints every window's layout as JSON, in pixels, for the picture tools:
 // where each bitmap sits (through all its containers) and its exact format.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the game headless with seeded random events and checks its
 // invariants after every one.  A failing run prints its seed and writes the
 // shortest event stream found that still fails, as a --script file.

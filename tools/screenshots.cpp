@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the screenshots in docs/: each window of the game in its main states,
 // as the real Qt windows show it, with a classic frame drawn around it, and
 // desktops with every open window at its place.

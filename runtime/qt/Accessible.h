@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What screen readers see of the game's own widgets: windows as windows,
 // pictures by what they show, item labels by their caption, both of these
 // offering the press action.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmaps compiled into the program (":/assets/<name>.bmp").
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets that stand for a form's controls: picture boxes, labels that
 // answer clicks, option buttons whose mark only the runtime sets, and the
 // client area of a form.

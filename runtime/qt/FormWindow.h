@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real window that mirrors one loaded form of the runtime, with a widget
 // per control nested as in the layout.
 #pragma once

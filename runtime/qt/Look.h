@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of the game's windows: a classic grey desktop of the early 1990s.
 #pragma once
 

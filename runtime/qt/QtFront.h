@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The services of the windowed front: a real clock for the runtime's timers,
 // modal message boxes, paced frames for moving pictures, and the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real windows that mirror the runtime: one window per loaded form, a widget
 // per control, and the player's input fed back to the model.  Separate
 // top-level windows at their screen places, or, where the windowing system

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Through the real accessibility bus: find the game's windows, press "Start",
 "Look" and the house picture, and read the information line.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the AT-SPI test on an X server with a D-Bus session and the accessibility bus.
 set -euo pipefail
 game=$(realpath "$1")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the program's only outside input: the script reader,
 // and playing whatever it accepts.
 #include <cstddef>

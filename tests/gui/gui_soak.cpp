@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A soak of the real windows: a seeded random stream of pointer clicks and
 // keys on whatever windows are open, message boxes answered as they come, a
 // fresh game whenever one ends.  It must not crash, hang or leak.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real windows: widgets where the layout puts them, pointer clicks that
 // reach what the model's hit test finds, keys, message boxes, and the end.
 #include <QAbstractButton>

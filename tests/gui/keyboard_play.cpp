@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the winning game in real windows with key presses alone: F6 to bring
 // a window forward, Tab to move the focus, Space to press, Enter on message
 // boxes. On an X server the keys go through it (XTest), as a keyboard's do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the winning game in real windows with pointer clicks: each click at a
 // point where its control is topmost, computed from the layout; waits in real
 // time (the nine-second fuse); OK on the message boxes. The process exits

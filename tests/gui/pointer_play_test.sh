@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The winning game with pointer clicks in real windows: it ends with the winning box and status 0.
 set -uo pipefail
 out=$("$1" "$2")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a real X server: the title window opens at its place and size, and a
 # real pointer click on Start shows in the trace.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the information line may hold: the empty text, a verb, or one of
 // the game's own messages.  An oracle for the monkey, kept apart from the game.
 #include "monkey/Monkey.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A monkey that plays the game headless with seeded random event streams and
 // checks the game's invariants after every event.
 #pragma once

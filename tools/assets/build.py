@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds every picture of the game from its SVG source.
 
 Each window is drawn as one SVG (tools/assets/svg/<name>.svg) whose user

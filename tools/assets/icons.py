@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the program's two icons from their SVG sources.
 
     svg/icon-drommelby.svg -> OUT/drommelby.ico   32x32, 16 colours and 2 colours

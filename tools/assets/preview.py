@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Composes a window from the built bitmaps the way the game lays it out, for
 looking at the pictures in place.
 

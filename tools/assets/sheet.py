@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Contact sheets: every bitmap at 1:1 with its name, or every window screenshot.
 
 Usage: sheet.py LAYOUT_JSON ASSET_DIR OUT.png
