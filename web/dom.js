@@ -240,6 +240,7 @@ mergeInto(LibraryManager.library, {
         var label = Desk.el('span', 'label', e);
         c.key = Desk.mnemonic(label, caption);
         c.label = label;
+        e.setAttribute('aria-label', label.textContent);  // its name without the shortcut beside it
         if (shortcut) {
           Desk.el('span', 'shortcut', e).textContent = shortcut;
           e.setAttribute('aria-keyshortcuts', shortcut);
@@ -278,7 +279,7 @@ mergeInto(LibraryManager.library, {
         if (pressable) {
           e.tabIndex = 0;
           e.addEventListener('keydown', function(ev) {
-            if ((ev.key === ' ' || ev.key === 'Enter') && !ev.ctrlKey && !ev.altKey && !ev.shiftKey && !ev.metaKey) {
+            if (ev.target === e && (ev.key === ' ' || ev.key === 'Enter') && !ev.ctrlKey && !ev.altKey && !ev.shiftKey && !ev.metaKey) {
               ev.preventDefault();
               ev.stopPropagation();
               if (!Desk.box) Desk.run('drommelby_press', ['number', 'number'], [form, index]);

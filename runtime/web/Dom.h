@@ -15,13 +15,13 @@ void drommelby_dom_window(int form, const char* name, const char* caption, int l
                           const char* background, const char* icon, int dialog);
 // A control of a window, inside its container (`parent` -1: the client area),
 // at `order` among its siblings in reading order; `z` stacks it among them.
-void drommelby_dom_control(int form, int control, int parent, int kind, const char* name, const char* caption,
-                           int left, int top, int width, int height, const char* picture, std::uint32_t back,
+void drommelby_dom_control(int form, int control, int parent, int kind, const char* name, const char* caption, int left,
+                           int top, int width, int height, const char* picture, std::uint32_t back,
                            const char* accessibleName, int pressable, const char* shortcut, int z);
 void drommelby_dom_show(int form);
 void drommelby_dom_hide(int form);
 void drommelby_dom_remove(int form);
-void drommelby_dom_activate(int form);  // -1: none
+void drommelby_dom_activate(int form);                  // -1: none
 void drommelby_dom_stack(const int* forms, int count);  // front to back
 void drommelby_dom_visible(int form, int control, int visible);
 void drommelby_dom_enabled(int form, int control, int enabled);
@@ -33,8 +33,8 @@ void drommelby_dom_information_line(int form, int control);  // this label is th
 void drommelby_dom_event(const char* line, int length);
 
 // The front's services.  The two that wait suspend the running handler (ASYNCIFY).
-void drommelby_dom_wake(double delayMs);  // < 0: cancel
+void drommelby_dom_wake(double delayMs);                                         // < 0: cancel
 void drommelby_dom_message_box(int style, const char* title, const char* text);  // waits for OK
-void drommelby_dom_sleep(double ms);                                              // waits
+void drommelby_dom_sleep(double ms);                                             // waits
 void drommelby_dom_end();
 }

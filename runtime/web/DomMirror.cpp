@@ -68,17 +68,16 @@ void DomMirror::formLoaded(int form) {
         for (int c : kids) {
             const ControlDef& def = d.controls[static_cast<std::size_t>(c)];
             const ControlState* s = rt_->peek({form, c});
-            drommelby_dom_control(form, c, def.parent, static_cast<int>(def.kind), def.name.c_str(),
-                                  s->caption.c_str(), toPixels(s->left), toPixels(def.top), toPixels(def.width),
-                                  toPixels(def.height), pictureName(def.bitmap).c_str(), def.backColor,
+            drommelby_dom_control(form, c, def.parent, static_cast<int>(def.kind), def.name.c_str(), s->caption.c_str(),
+                                  toPixels(s->left), toPixels(def.top), toPixels(def.width), toPixels(def.height),
+                                  pictureName(def.bitmap).c_str(), def.backColor,
                                   def.accessibleName.empty() ? def.name.c_str() : def.accessibleName.c_str(),
                                   isPressable(def) ? 1 : 0, def.shortcut.c_str(), z[static_cast<std::size_t>(c)]);
             if (ControlId{form, c} == line_) drommelby_dom_information_line(form, c);
         }
     }
     for (std::size_t i = 0; i < d.controls.size(); ++i)
-        for (Property p : {Property::Enabled, Property::Value, Property::Visible})
-            sync({form, static_cast<int>(i)}, p);
+        for (Property p : {Property::Enabled, Property::Value, Property::Visible}) sync({form, static_cast<int>(i)}, p);
 }
 
 void DomMirror::formShown(int form) {
@@ -198,8 +197,7 @@ EMSCRIPTEN_KEEPALIVE int drommelby_open_menu() {
 EMSCRIPTEN_KEEPALIVE int drommelby_reachable(int form, int control) {
     if (!g_mirror) return -1;
     const drommelby::Runtime& rt = *g_mirror->runtime();
-    if (form < 0 || form >= rt.formCount() || control < 0 ||
-        control >= static_cast<int>(rt.form(form).controls.size()))
+    if (form < 0 || form >= rt.formCount() || control < 0 || control >= static_cast<int>(rt.form(form).controls.size()))
         return -1;
     const auto p = rt.reachablePoint({form, control});
     if (!p || rt.hitTest(form, *p) != drommelby::ControlId{form, control}) return -1;
