@@ -307,6 +307,7 @@ mergeInto(LibraryManager.library, {
         });
       }
       f.el.hidden = false;
+      if (f.name === 'title') performance.mark('title');
       if (f.name === 'title' && window.drommelby && window.drommelby._titleShown) window.drommelby._titleShown();
     },
     hide: function(form) {
