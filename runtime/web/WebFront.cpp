@@ -32,7 +32,7 @@ void WebFront::wakeAt(std::int64_t us) {
 void WebFront::arm() {
     // Whole milliseconds, rounded up: the page's timer never goes off before the tick is due.
     const std::int64_t wait = wakeAt_ - now();
-    drommelby_dom_wake(wait <= 0 ? 0.0 : static_cast<double>((wait + 999) / 1000));
+    drommelby_dom_wake(wait <= 0 ? 0.0 : std::ceil(static_cast<double>(wait) / 1000.0));
 }
 
 void WebFront::woken() {
