@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make play: install what is missing, build, and play.  make test: the same set-up, then every test.
+# make web: the same set-up, then the browser edition served on http://127.0.0.1:8080/.
 BUILD := build/default
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey bench package lint
+.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey bench package lint web web-build
 
 all: build
 
@@ -19,8 +20,17 @@ play: build
 	  echo "There is no display here; run 'xvfb-run make play' to play on a virtual one."; exit 1; fi
 	@$(BUILD)/drommelby
 
-test: build
+test: build web-build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The browser edition: builds the site into build/web/site and serves it on 127.0.0.1:8080.
+WEB_PORT ?= 8080
+web: web-build
+	@echo "Drommelby II in the browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops the server)"
+	@/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(WEB_PORT) 2>/dev/null
+
+web-build: deps
+	@tools/web-build
 
 # Under AddressSanitizer and UndefinedBehaviorSanitizer: the model tests and a monkey of 200 000
 # events; then the Qt binding's GUI tests and a soak of 20 000 events in real windows (offscreen).
@@ -45,7 +55,7 @@ fuzz: deps
 	  -print_final_stats=1 corpus 2>&1 | tail -n 12
 
 # Start-up, memory, idle cost, the fuse, the walk and the engine, against the floor.
-bench: build
+bench: build web-build
 	@bench/run.sh $(BUILD)
 
 # The long monkey: ten million events over a hundred seeds.

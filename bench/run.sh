@@ -58,3 +58,9 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 } | tee "$out"
 rm -f "$build"/bench-startup-*
 "$build/bench/engine_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true | tee -a "$out"
+# The browser edition, in headless Chromium against its floor page (make web-build first).
+web_site=$(dirname "$build")/web/site
+if [ -f "$web_site/drommelby.wasm" ]; then
+  /usr/bin/python3 "$(dirname "$0")/web_bench.py" "$web_site" "$build/drommelby" "$(dirname "$0")/../tests/scripts" \
+    "${BENCH_WEB_RUNS:-21}" | tee -a "$out"
+fi

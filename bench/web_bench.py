@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The browser edition's figures, in headless Chromium, side by side with a floor
+# page that shows only the title's picture in an <img> from the same server:
+# bytes to the title and for the whole game (raw and gzip), time from navigation
+# to the title's picture painted (Element Timing), the mail carrier's walk as
+# painted (sampled every frame), and the fuse's lateness on the page's clock.
+# Usage: web_bench.py SITE_DIR DROMMELBY SCRIPTS_DIR [RUNS]
+import functools
+import gzip
+import http.server
+import os
+import statistics
+import sys
+import threading
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import webtest  # noqa: E402
+
+FLOOR = b"""<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>floor</title></head>
+<body><img src="pictures/title.png" alt="" elementtiming="title-picture"></body></html>"""
+
+PAINTED = """
+var done = arguments[arguments.length - 1];
+new PerformanceObserver(function(list, obs) {
+  list.getEntries().forEach(function(e) {
+    if (e.identifier === 'title-picture') { obs.disconnect(); done(e.renderTime || e.loadTime); }
+  });
+}).observe({type: 'element', buffered: true});
+"""
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        if urllib.parse.urlparse(self.path).path == "/floor.html":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(FLOOR)))
+            self.send_header("Cache-Control", "no-store")
+            self.end_headers()
+            self.wfile.write(FLOOR)
+            return
+        super().do_GET()
+
+
+def sizes(site, paths):
+    raw = gz = 0
+    for p in paths:
+        data = FLOOR if p == "floor.html" else open(os.path.join(site, p), "rb").read()
+        raw += len(data)
+        gz += len(gzip.compress(data, 9))
+    return raw, gz
+
+
+def fetched(b, base):
+    urls = b.js("return [location.href].concat(performance.getEntriesByType('resource').map(function(e) {"
+                " return e.name; }));")
+    paths = []
+    for u in urls:
+        p = urllib.parse.urlparse(u).path.lstrip("/") or "index.html"
+        if u.startswith(base) and p not in paths:
+            paths.append(p)
+    return paths
+
+
+def kb(n):
+    return "%.1f kB" % (n / 1000)
+
+
+def main():
+    site, drommelby, scripts = sys.argv[1:4]
+    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 11
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    b = webtest.Browser()
+    out = []
+    try:
+        b.driver.execute_cdp_cmd("Network.enable", {})
+        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        # Navigation to the title painted, alternating the game and the floor.
+        game_ms, floor_ms = [], []
+        for _ in range(runs):
+            for url, times in ((base, game_ms), (base + "floor.html", floor_ms)):
+                b.driver.get("about:blank")
+                b.driver.get(url)
+                times.append(b.driver.execute_async_script(PAINTED))
+        title_paths = fetched(b, base)  # the floor's
+        b.driver.get(base)
+        b.driver.execute_async_script(PAINTED)
+        title_paths = fetched(b, base)
+        code = [p for p in title_paths if p.endswith((".wasm", ".js")) and p != "start.js"]
+        code_raw, code_gz = sizes(site, code)
+        title_raw, title_gz = sizes(site, title_paths)
+        floor_raw, floor_gz = sizes(site, ["floor.html", "pictures/title.png"])
+        g, f = statistics.median(game_ms), statistics.median(floor_ms)
+        out.append("web: title painted after navigation, median of %d alternating runs: game %.1f ms, floor %.1f ms, "
+                   "ratio %.2f" % (runs, g, f, g / f))
+        out.append("  game runs (ms): " + " ".join("%.1f" % t for t in game_ms))
+        out.append("  floor runs (ms): " + " ".join("%.1f" % t for t in floor_ms))
+        out.append("web: code (wasm + js): %s raw, %s gzip" % (kb(code_raw), kb(code_gz)))
+        out.append("web: everything to show the title (%d files): %s raw, %s gzip; the floor page: %s raw, %s gzip"
+                   % (len(title_paths), kb(title_raw), kb(title_gz), kb(floor_raw), kb(floor_gz)))
+
+        # The fuse three times (the dynamite in the hand, at the door, twice) and the winning game.
+        late = []
+        walk = None
+        for name in ("death", "win"):
+            b.open(base)
+            script = os.path.join(scripts, name + ".script")
+            for cmd in webtest.script_commands(script):
+                if cmd[0] == "click":
+                    if cmd[1] == "Form2.Command1":
+                        b.js("""window.__walk = []; window.__stop = false;
+                            (function sample(t) {
+                              var m = document.querySelector('[data-control="Form2.mailman"]');
+                              window.__walk.push([performance.now(), m ? parseInt(m.style.left, 10) : null]);
+                              if (!window.__stop) requestAnimationFrame(sample);
+                            })();""")
+                    b.click_control(cmd[1])
+                    b.settle(lambda: b.pointer_click(b.point_of("msgbox.OK")), limit=60)
+                    if cmd[1] == "Form2.Command1":
+                        walk = b.js("window.__stop = true; return window.__walk;")
+                elif cmd[0] == "wait":
+                    ticks = b.events().count("tick info.Timer1")
+                    end = time.monotonic() + 15
+                    while b.events().count("tick info.Timer1") == ticks and time.monotonic() < end:
+                        time.sleep(0.05)
+                    b.settle(lambda: b.pointer_click(b.point_of("msgbox.OK")), limit=60)
+            ev, ts = b.events(), b.js("return window.drommelby.eventTimes();")
+            on = None
+            for e, t in zip(ev, ts):
+                if e == "timer info.Timer1 on":
+                    on = t
+                elif e == "tick info.Timer1" and on is not None:
+                    late.append(t - on - 9000)
+                    on = None
+        all_paths = fetched(b, base)
+        game_raw, game_gz = sizes(site, all_paths)
+        out.append("web: everything for the whole winning game (%d files): %s raw, %s gzip"
+                   % (len(all_paths), kb(game_raw), kb(game_gz)))
+        out.append("web: fuse, lateness of the tick after 9000 ms (ms): " + " ".join("%.2f" % x for x in late))
+        # The walk as painted: the frames where the mail carrier stood somewhere new.
+        changes = []
+        last = None
+        for t, left in walk:
+            if left is not None and left != last:
+                if last is not None:
+                    changes.append((t, left))
+                last = left
+        gaps = [b2[0] - a[0] for a, b2 in zip(changes, changes[1:])]
+        moved = abs(changes[-1][1] - walk[0][1]) if changes else 0
+        out.append("web: walk: %d px in %d painted frames over %.0f ms, median gap %.1f ms, widest gap %.1f ms (%.1f x)"
+                   % (moved, len(changes), changes[-1][0] - changes[0][0] if changes else 0,
+                      statistics.median(gaps) if gaps else 0, max(gaps) if gaps else 0,
+                      max(gaps) / statistics.median(gaps) if gaps else 0))
+    finally:
+        b.close()
+        server.shutdown()
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main()

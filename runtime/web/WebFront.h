@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The services of the browser front: the page's clock for the runtime's
+// timers, modal message boxes and paced frames that suspend the running
+// handler, and the end of the game.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/Front.h"
+
+namespace drommelby {
+class Runtime;
+}
+
+namespace drommelby::web {
+
+class WebFront : public Front {
+public:
+    WebFront();
+    // The runtime whose timers this clock drives.
+    void attach(Runtime& rt);
+
+    // Milliseconds between the frames of a paced move, as in the windowed front.
+    static constexpr int kFramePeriodMs = 12;
+
+    std::int64_t now() override;
+    void wakeAt(std::int64_t us) override;
+    void messageBox(const MessageBox& box) override;
+    void presentFrame() override;
+    void terminate() override;
+
+    // The page's timer went off.
+    void woken();
+
+private:
+    void arm();
+
+    Runtime* rt_ = nullptr;
+    double start_ = 0;  // milliseconds on the page's clock
+    std::int64_t wakeAt_ = -1;
+    std::int64_t lastFrame_ = -1;
+};
+
+}  // namespace drommelby::web

@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The winning game in the browser with the keyboard alone: F6 (and its
+# alternative Ctrl+Alt+N) to bring a window forward, Tab to move the focus, Space
+# to press, Alt with the underlined letter on the title window, Enter on message
+# boxes.  Its events must equal the native transcript's for the same script.
+# Usage: keyboard_win.py SITE_DIR DROMMELBY WIN_SCRIPT
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402
+from webtest import Keys  # noqa: E402
+
+
+def main():
+    site_dir, drommelby, script = sys.argv[1:4]
+    _, expected = webtest.native_script(drommelby, script)
+    site = webtest.Site(site_dir)
+    browser = webtest.Browser()
+    presses = 0
+    try:
+        b = browser
+
+        def answer_box():
+            b.keys(Keys.ENTER)
+
+        b.open(site.url)
+        for cmd in webtest.script_commands(script):
+            if cmd[0] == "wait":
+                time.sleep(int(cmd[1]) / 1000 + 0.05)
+                deadline = time.monotonic() + 5
+                while "tick info.Timer1" not in b.events() and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                b.settle(answer_box)
+                continue
+            if cmd[0] != "click":
+                continue
+            name = cmd[1]
+            form = name.split(".")[0]
+            if name == "title.Command1":  # "&Start"
+                b.chord([Keys.ALT], "s")
+                presses += 1
+                b.settle(answer_box)
+                continue
+            for turn in range(30):
+                if b.active_form() == form:
+                    break
+                # The window at the back comes forward; every third time by the alternative key.
+                if turn % 3 == 2:
+                    b.chord([Keys.CONTROL, Keys.ALT], "n")
+                else:
+                    b.keys(Keys.F6)
+                presses += 1
+            else:
+                print("FAIL: F6 did not bring %s forward; active: %s; the last events: %s"
+                      % (form, b.active_form(), b.events()[-6:]))
+                return 1
+            for _ in range(60):
+                if b.focused_control() == name:
+                    break
+                b.keys(Keys.TAB)
+                presses += 1
+            else:
+                print("FAIL: Tab did not reach %s" % name)
+                return 1
+            b.keys(Keys.SPACE)
+            presses += 1
+            b.settle(answer_box)
+        deadline = time.monotonic() + 5
+        while "terminate" not in b.events() and time.monotonic() < deadline:
+            time.sleep(0.05)
+        if not webtest.compare(expected, b.events(), "the keyboard game's events"):
+            return 1
+        print("won with the keyboard alone in the browser: %d key presses, events equal to the native transcript's"
+              % presses)
+        return 0
+    finally:
+        browser.close()
+        site.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

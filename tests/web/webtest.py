@@ -1,0 +1,193 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the browser tests share: the site served on a free port of 127.0.0.1,
+# headless Chromium through chromedriver (both Debian's), the game's own
+# transcript for a script, and pointer and keyboard players of the page.
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.keys import Keys
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Site:
+    """The site directory served over HTTP on a free port of 127.0.0.1."""
+
+    def __init__(self, directory):
+        handler = functools.partial(QuietHandler, directory=directory)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def skip_without_browser():
+    for tool in (CHROMIUM, CHROMEDRIVER):
+        if not os.access(tool, os.X_OK):
+            print("SKIP: %s is not installed" % tool)
+            sys.exit(77)
+
+
+class Browser:
+    """Headless Chromium with a fresh profile, driven through chromedriver."""
+
+    def __init__(self, width=1200, height=900, scale=1):
+        skip_without_browser()
+        self.profile = tempfile.mkdtemp(prefix="drommelby-chromium-")
+        opts = webdriver.ChromeOptions()
+        opts.binary_location = CHROMIUM
+        for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height),
+                     "--force-device-scale-factor=%s" % scale):
+            opts.add_argument(flag)
+        if os.geteuid() == 0:
+            opts.add_argument("--no-sandbox")
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=opts)
+        self.driver.set_script_timeout(60)
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def open(self, url):
+        self.driver.get(url)
+        self.driver.execute_async_script("window.drommelby.ready.then(arguments[arguments.length - 1]);")
+
+    def events(self):
+        return self.js("return window.drommelby.events();")
+
+    def busy(self):
+        return self.js("return window.drommelby.busy();")
+
+    def box_open(self):
+        return self.js("return !!document.querySelector('[data-control=\"msgbox.OK\"]');")
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    # --- The pointer ------------------------------------------------------------------------------
+
+    def point_of(self, name):
+        return self.js("return window.drommelby.pointOf(arguments[0]);", name)
+
+    def pointer_click(self, point):
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(int(point["x"]), int(point["y"]))
+        actions.pointer_action.click()
+        actions.perform()
+
+    def title_bar_point(self, form):
+        return self.js("""
+            var bar = document.querySelector('[data-form="' + arguments[0] + '"] > .titlebar .caption');
+            if (!bar || bar.closest('[hidden]')) return null;
+            var r = bar.getBoundingClientRect();
+            for (var x = r.left + 2; x < r.right; x += 8) {
+              var hit = document.elementFromPoint(x, r.top + r.height / 2);
+              if (hit && hit.closest('[data-form]') === bar.closest('[data-form]'))
+                return {x: x + scrollX, y: r.top + r.height / 2 + scrollY};
+            }
+            return null;""", form)
+
+    def click_control(self, name):
+        """A click where the control is topmost; its window is brought forward first by its
+        title bar if another window covers it there (as `click FORM.CONTROL` activates FORM)."""
+        point = self.point_of(name)
+        if point is None:
+            bar = self.title_bar_point(name.split(".")[0])
+            if bar is not None:
+                self.pointer_click(bar)
+                point = self.point_of(name)
+        if point is None:
+            raise AssertionError("no point where %s can be clicked" % name)
+        self.pointer_click(point)
+
+    def settle(self, on_box, limit=30.0):
+        """Waits until no handler runs; each message box on the way is answered by on_box()."""
+        end = time.monotonic() + limit
+        while time.monotonic() < end:
+            if self.box_open():
+                on_box()
+                continue
+            if not self.busy():
+                return
+            time.sleep(0.01)
+        raise AssertionError("the page stayed busy")
+
+    # --- The keyboard -----------------------------------------------------------------------------
+
+    def keys(self, *keys):
+        chain = ActionChains(self.driver)
+        for k in keys:
+            chain.send_keys(k)
+        chain.perform()
+
+    def chord(self, modifiers, key):
+        chain = ActionChains(self.driver)
+        for m in modifiers:
+            chain.key_down(m)
+        chain.send_keys(key)
+        for m in reversed(modifiers):
+            chain.key_up(m)
+        chain.perform()
+
+    def active_form(self):
+        return self.js("var w = document.querySelector('.win.active:not([hidden])'); return w && w.dataset.form;")
+
+    def focused_control(self):
+        return self.js("var e = document.activeElement; return e && e.dataset.control || null;")
+
+
+def native_script(drommelby, script):
+    """The native program's transcript of a script, and its events alone (what the
+    page's events() holds): without the echoed commands and the printed lines."""
+    out = subprocess.run([drommelby, "--script", script], check=True, capture_output=True, text=True).stdout
+    lines = out.splitlines()
+    return lines, [l for l in lines if not l.startswith("> ") and not l.startswith("= ")]
+
+
+def script_commands(script):
+    with open(script) as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                yield line.split()
+
+
+def compare(expected, actual, what):
+    if expected == actual:
+        return True
+    print("FAIL: %s differ from the native transcript's events" % what)
+    for i in range(max(len(expected), len(actual))):
+        e = expected[i] if i < len(expected) else "<none>"
+        a = actual[i] if i < len(actual) else "<none>"
+        if e != a:
+            print("  first difference at event %d:\n    native: %s\n    page:   %s" % (i + 1, e, a))
+            break
+    return False
