@@ -28,7 +28,7 @@ int playInWindows(const Options& opts, int argc, char** argv) {
         qputenv("QT_SCALE_FACTOR", QByteArray::number(base * opts.scale));
     }
     QApplication::setApplicationName(QStringLiteral("drommelby"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Drommelby II"));
+    // No display name: Qt would append it to every window's title, and each title is the game's caption.
     QApplication::setDesktopFileName(QStringLiteral("org.example.drommelby"));
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
