@@ -48,7 +48,12 @@ FormWindow::FormWindow(WindowInput& input, Runtime& rt, int form, QWidget* paren
     stackSiblings();
     syncAll();
     orderTabs();
-    if (isWindow()) move(toPixels(d.left), toPixels(d.top));
+    if (isWindow()) {
+        // The client area at the window's place, the frame around it wherever the window manager
+        // puts it (move() would place the frame, which Qt learns only later and then shifts by).
+        adjustSize();
+        setGeometry(QRect(QPoint(toPixels(d.left), toPixels(d.top)), size()));
+    }
 }
 
 void FormWindow::buildClient(QVBoxLayout* layout) {

@@ -15,6 +15,7 @@
 #include "runtime/qt/Accessible.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/NativeWatch.h"
+#include "runtime/qt/TitleBar.h"
 
 namespace drommelby::qt {
 
@@ -82,6 +83,8 @@ void WindowMirror::attach(Runtime& rt) {
     rt_ = &rt;
     windows_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
     subs_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
+    titled_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
+    hiddenAt_.assign(static_cast<std::size_t>(rt.formCount()), std::nullopt);
     rt.addObserver(*this);
     for (int f = 0; f < rt.formCount(); ++f)
         if (rt.isLoaded(f)) formLoaded(f);
@@ -96,8 +99,10 @@ FormWindow* WindowMirror::window(int form) const {
 }
 
 QWidget* WindowMirror::frame(int form) const {
-    if (form >= 0 && form < static_cast<int>(subs_.size()) && subs_[static_cast<std::size_t>(form)])
-        return subs_[static_cast<std::size_t>(form)].data();
+    if (form < 0 || form >= static_cast<int>(subs_.size())) return nullptr;
+    const std::size_t f = static_cast<std::size_t>(form);
+    if (subs_[f]) return subs_[f].data();
+    if (titled_[f]) return titled_[f].data();
     return window(form);
 }
 
@@ -124,14 +129,18 @@ void WindowMirror::closeAll() {
 
 void WindowMirror::formLoaded(int form) {
     const std::size_t f = static_cast<std::size_t>(form);
-    if (!desktop_) {
-        windows_[f] = new FormWindow(*this, *rt_, form);
-        return;
-    }
     const FormDef& d = rt_->form(form);
     if (!inDesktop(form)) {
-        // A dialog stays a real window on top of the desktop.
-        windows_[f] = new FormWindow(*this, *rt_, form, desktop_, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        // A window of its own (in the desktop mode a dialog, on top of the desktop); where the
+        // decorations are the client's, with our own title bar.
+        const Qt::WindowFlags type = desktop_ ? Qt::Dialog : Qt::Window;
+        if (ownDecorations()) {
+            auto* w = new FormWindow(*this, *rt_, form, nullptr, Qt::Widget);
+            windows_[f] = w;
+            titled_[f] = new TitledWindow(w, !d.dialog, type, desktop_, [this, form] { windowActivated(form); });
+        } else {
+            windows_[f] = new FormWindow(*this, *rt_, form, desktop_, type | Qt::MSWindowsFixedSizeDialogHint);
+        }
         return;
     }
     auto* w = new FormWindow(*this, *rt_, form, nullptr, Qt::Widget);
@@ -157,6 +166,8 @@ void WindowMirror::formShown(int form) {
     if (!f) return;
     if (desktop_ && !desktop_->isVisible()) desktop_->show();
     restore(f);
+    if (f->isWindow() && !f->isVisible() && hiddenAt_[static_cast<std::size_t>(form)])
+        f->setGeometry(QRect(*hiddenAt_[static_cast<std::size_t>(form)], f->size()));
     f->show();
     restack();
     requestActivation(form);
@@ -165,7 +176,11 @@ void WindowMirror::formShown(int form) {
 void WindowMirror::formHidden(int form) {
     const Applying applying(applying_);
     handOver(form);
-    if (QWidget* f = frame(form)) f->hide();
+    if (QWidget* f = frame(form)) {
+        // Some window managers put a window they let go where its frame was; it comes back where it was.
+        if (f->isWindow() && f->isVisible()) hiddenAt_[static_cast<std::size_t>(form)] = f->geometry().topLeft();
+        f->hide();
+    }
     forget(form);
 }
 
@@ -199,6 +214,8 @@ void WindowMirror::formUnloaded(int form) {
     }
     windows_[i] = nullptr;
     subs_[i] = nullptr;
+    titled_[i] = nullptr;
+    hiddenAt_[i].reset();
     forget(form);
 }
 
@@ -360,7 +377,7 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
             if (!inDesktop(form)) {
                 // Qt asks the system to activate a pressed window that is not its focus window: that
                 // request is as good as ours. A window that is its focus window needs none.
-                QWindow* handle = window(form)->windowHandle();
+                QWindow* handle = frame(form)->windowHandle();
                 requested_ = QGuiApplication::focusWindow() == handle ? -1 : form;
                 requestSent_ = true;
                 if (requested_ < 0) systemActive_ = form;

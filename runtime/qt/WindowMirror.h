@@ -5,9 +5,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/Front.h"
@@ -107,6 +109,7 @@ private:
     Runtime* rt_ = nullptr;
     std::vector<QPointer<FormWindow>> windows_;
     std::vector<QPointer<QMdiSubWindow>> subs_;  // desktop mode: the subwindow of each form
+    std::vector<QPointer<QWidget>> titled_;      // a window of its own with our title bar around the form's
     std::vector<QPointer<QWidget>> unloaded_;    // waiting for deleteLater
     DesktopWindow* desktop_ = nullptr;
     int desktopCloseForm_ = -1;
@@ -116,7 +119,8 @@ private:
     bool requestSent_ = false;
     int systemActive_ = -1;  // the window the system last reported active
     bool applying_ = false;
-    std::vector<int> stacked_;  // the shown frames, front to back, in the order we last raised them
+    std::vector<std::optional<QPoint>> hiddenAt_;  // where each hidden window's client area was
+    std::vector<int> stacked_;                     // the shown frames, front to back, in the order we last raised them
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
 };
