@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -33,7 +34,11 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(area);
-        resize(800, 600);  // a desktop of the early 1990s; every window fits on it
+        // A desktop of the early 1990s, where every window fits; no larger than the screen.
+        QSize size(800, 600);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableSize() - QSize(0, 40));
+        resize(size);
     }
     QMdiArea* area = nullptr;
     bool closing = false;
