@@ -82,9 +82,13 @@ private slots:
             const FormDef& d = rt.form(f);
             FormWindow* w = g.windows.window(f);
             QVERIFY2(w && w->isVisible(), d.name.c_str());
-            QCOMPARE(w->pos(), QPoint(toPixels(d.left), toPixels(d.top)));
+            // The client area at the window's place; the frame around it is the window manager's.
+            QCOMPARE(w->geometry().topLeft(), QPoint(toPixels(d.left), toPixels(d.top)));
             QCOMPARE(w->client()->size(), QSize(toPixels(d.width), toPixels(d.height)));
             QCOMPARE(w->windowTitle(), QString::fromStdString(d.caption));
+            QCOMPARE(w->windowRole(), QString::fromStdString(d.name));
+            QVERIFY2(!(w->windowFlags() & Qt::WindowMaximizeButtonHint), d.name.c_str());
+            QCOMPARE(bool(w->windowFlags() & Qt::WindowMinimizeButtonHint), !d.dialog);
             for (int c = 0; c < static_cast<int>(d.controls.size()); ++c) {
                 QWidget* cw = w->widgetOf(c);
                 if (!cw) continue;

@@ -14,6 +14,7 @@ minimize or a destroyed native window; after each step it checks
 Exit status 0 when all holds, 1 on a failure, 77 when the window manager cannot run here.
 
 Usage: wm_play.py --wm NAME --game DROMMELBY --layoutdump LAYOUTDUMP [--failshot FILE.png]
+                  [--shot STEP FILE.png]...
 """
 import argparse
 import json
@@ -641,6 +642,9 @@ class Session:
                    if used else ""), flush=True)
             if problems:
                 raise Fail(f"after step {i} ({what} {arg}):\n  " + "\n  ".join(problems))
+            for step, path in self.args.shot:
+                if int(step) == i:
+                    self.screenshot(os.path.abspath(path))
         try:
             status = self.game.proc.wait(timeout=10)
         except subprocess.TimeoutExpired:
@@ -732,6 +736,8 @@ def main():
     ap.add_argument("--game", required=True)
     ap.add_argument("--layoutdump", required=True, help="the program that prints the windows' layout")
     ap.add_argument("--failshot", help="a screenshot of the screen on a failure")
+    ap.add_argument("--shot", nargs=2, action="append", default=[], metavar=("STEP", "FILE.png"),
+                    help="a screenshot of the screen after that step")
     ap.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     args = ap.parse_args()
     return inner(args) if args.inner else outer(args)
