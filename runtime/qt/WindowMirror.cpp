@@ -327,14 +327,15 @@ void WindowMirror::desktopClosed() {
 }
 
 void WindowMirror::windowActivated(int form) {
-    if (!rt_ || applying_) return;  // what we are doing, reported at once (the desktop's subwindows)
+    if (!rt_) return;
     systemActive_ = form;
     if (requested_ >= 0) {
         // On its way to the window we asked for, the system may first report others; those are not the player's.
         if (form == requested_) requested_ = -1;
         return;
     }
-    if (form == rt_->activeForm()) return;
+    // What we are doing, reported at once (the desktop's subwindows, the offscreen platform).
+    if (applying_ || form == rt_->activeForm()) return;
     if (!acceptsInput()) return reassert(form);
     rt_->activate(form);  // the player chose this window (its frame, the taskbar, a key of the system)
 }

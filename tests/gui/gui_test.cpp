@@ -363,6 +363,33 @@ private slots:
         QCOMPARE(fronts, (std::set<int>{g.form("inven"), g.form("info"), g.form("Form1")}));
     }
 
+    void onlyTheWindowsWhoseOrderChangedAreRaised() {
+        GuiGame g;
+        g.start();
+        Runtime& rt = g.rt();
+        QTest::mouseClick(g.widget("info.Command7"), Qt::LeftButton);  // inven, info, Form1
+        rt.show(g.form("inbox"));                                      // inbox, inven, info, Form1
+        // Count the raises of every top-level window of the game from here on.
+        struct Raises : QObject {
+            std::vector<std::string> seen;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::ZOrderChange && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                    seen.push_back(o->objectName().toStdString());
+                return false;
+            }
+        } raises;
+        qApp->installEventFilter(&raises);
+        QTest::mouseClick(g.widget("info.Command1"), Qt::LeftButton);  // Look: info to the front
+        QCOMPARE(raises.seen, std::vector<std::string>{"info"});
+        raises.seen.clear();
+        QTest::mouseClick(g.widget("info.Command6"), Qt::LeftButton);  // in front already
+        QVERIFY(raises.seen.empty());
+        rt.hide(g.form("inven"));  // the rest keep their order
+        QVERIFY(raises.seen.empty());
+        qApp->removeEventFilter(&raises);
+        QCOMPARE(rt.windows(), (std::vector<int>{g.form("info"), g.form("inbox"), g.form("Form1")}));
+    }
+
     void screenReadersSeeNamesRolesAndThePressAction() {
         GuiGame g;
         Runtime& rt = g.rt();

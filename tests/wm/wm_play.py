@@ -51,7 +51,8 @@ WAYLAND = {
 
 # The steps: (what, argument). "click FORM.CONTROL" clicks the middle of the control; "frame FORM"
 # clicks the window's title bar; "minimize FORM" minimizes it (xdotool windowminimize); "destroy FORM"
-# destroys its native window (xdotool windowclose), which the game takes as a close by the frame.
+# destroys its native window (xdotool windowclose), which the game takes as a close by the frame;
+# "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front.
 STEPS = [
     ("click", "title.Command1"),   # Start
     ("click", "info.Command6"),    # Hand
@@ -63,6 +64,8 @@ STEPS = [
     ("click", "info.Command7"),    # and opens again
     ("minimize", "inven"),
     ("click", "info.Command7"),    # the game shows the inventory: it comes back
+    ("minimize", "info"),
+    ("f6", "info"),                # F6 until the information window is in front again: it comes back
     ("destroy", "inven"),          # as its Close button
     ("click", "info.Command7"),    # a new native window
     ("click", "inven.Command3"),
@@ -393,6 +396,16 @@ class Session:
             if active and active != arg:
                 self.commands.append(f"activate {active}")
             return True
+        if what == "f6":
+            for presses in range(8):
+                order = self.headless()[1]
+                if order[0] == arg:
+                    print(f"         F6 pressed {presses} times", flush=True)
+                    return True
+                run("xdotool", "key", "F6")
+                self.commands.append(f"activate {order[-1]}")
+                time.sleep(0.5)
+            raise Fail(f"F6 did not bring {arg} to the front")
         if what == "destroy":
             run("xdotool", "windowclose", str(w["id"]))
             close = self.layout[arg]["close"]
