@@ -734,7 +734,7 @@ def outer(args):
         for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "XDG_SESSION_TYPE",
                   "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORM"):
             env.pop(k, None)
-        cmd = ["dbus-run-session", "--", sys.executable, os.environ.get("WM_PLAY_SELF", os.path.abspath(__file__)), "--inner"] + sys.argv[1:]
+        cmd = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner"] + sys.argv[1:]
         return subprocess.run(cmd, env=env).returncode
     finally:
         if xvfb:
