@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Prints every window's layout as JSON, in pixels, for the picture tools:
-// where each bitmap sits (through all its containers) and its exact format.
+// where each window and each bitmap sits (through all its containers) and its exact format.
 #include <iostream>
 #include <string>
 
@@ -36,7 +36,9 @@ int main() {
         const FormDef& d = rt.form(f);
         const Rect cr = rt.clientRect(f);
         std::cout << (f ? ",\n" : "") << "  {\"name\": " << quoteText(d.name)
-                  << ", \"caption\": " << quoteText(d.caption) << ", \"width\": " << cr.w << ", \"height\": " << cr.h
+                  << ", \"caption\": " << quoteText(d.caption) << ", \"left\": " << toPixels(d.left)
+                  << ", \"top\": " << toPixels(d.top) << ", \"width\": " << cr.w << ", \"height\": " << cr.h
+                  << ", \"dialog\": " << (d.dialog ? "true" : "false") << ", \"close\": " << quoteText(d.closeControl)
                   << ", \"bitmap\": " << bitmapJson(d.bitmap) << ", \"controls\": [";
         for (std::size_t i = 0; i < d.controls.size(); ++i) {
             const ControlDef& c = d.controls[i];

@@ -19,13 +19,25 @@ QColor rgb(std::uint32_t c) { return QColor((c >> 16) & 0xff, (c >> 8) & 0xff, c
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// A window of fixed size: its frame offers closing, and minimizing unless it is a dialog; never maximizing.
+Qt::WindowFlags frameFlags(Qt::WindowFlags flags, const FormDef& d) {
+    const Qt::WindowFlags type = flags & Qt::WindowType_Mask;
+    if (type != Qt::Window && type != Qt::Dialog) return flags;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+             Qt::MSWindowsFixedSizeDialogHint;
+    flags &= ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    if (!d.dialog) flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(WindowInput& input, Runtime& rt, int form, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), input_(input), rt_(rt), form_(form) {
+    : QWidget(parent, frameFlags(flags, rt.form(form))), input_(input), rt_(rt), form_(form) {
     const FormDef& d = rt_.form(form_);
     setObjectName(qs(d.name));
     setWindowTitle(qs(d.caption));
+    if (isWindow()) setWindowRole(qs(d.name));  // tells the game's windows apart for the window manager
     setWindowIcon(qt::windowIcon(d.icon));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
@@ -37,7 +49,12 @@ FormWindow::FormWindow(WindowInput& input, Runtime& rt, int form, QWidget* paren
     stackSiblings();
     syncAll();
     orderTabs();
-    if (isWindow()) move(toPixels(d.left), toPixels(d.top));
+    if (isWindow()) {
+        // The client area at the window's place, the frame around it wherever the window manager
+        // puts it (move() would place the frame, which Qt learns only later and then shifts by).
+        adjustSize();
+        setGeometry(QRect(QPoint(toPixels(d.left), toPixels(d.top)), size()));
+    }
 }
 
 void FormWindow::buildClient(QVBoxLayout* layout) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "runtime/Runtime.h"
+#include "runtime/qt/TitleBar.h"
 #include "runtime/qt/WindowMirror.h"
 
 namespace drommelby::qt {
@@ -18,6 +19,7 @@ QMessageBox* makeMessageBox(const MessageBox& message, QWidget* owner) {
     box->setObjectName(QStringLiteral("msgbox"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
+    if (ownDecorations()) addTitleBar(box);  // the whole title, and no minimize or maximize box
     return box;
 }
 

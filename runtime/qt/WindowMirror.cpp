@@ -8,11 +8,16 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "runtime/Runtime.h"
 #include "runtime/qt/Accessible.h"
 #include "runtime/qt/Assets.h"
+#include "runtime/qt/NativeWatch.h"
+#include "runtime/qt/TitleBar.h"
 
 namespace drommelby::qt {
 
@@ -30,7 +35,11 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(area);
-        resize(800, 600);  // a desktop of the early 1990s; every window fits on it
+        // A desktop of the early 1990s, where every window fits; no larger than the screen.
+        QSize size(800, 600);
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableSize() - QSize(0, 40));
+        resize(size);
     }
     QMdiArea* area = nullptr;
     bool closing = false;
@@ -52,8 +61,13 @@ WindowMirror::Mode WindowMirror::platformMode() {
 
 WindowMirror::WindowMirror(Mode mode) {
     installAccessibility();
-    clock_.start();
     qApp->installEventFilter(this);
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        native_ = std::make_unique<NativeWatch>([this](WId id) {
+            for (int f = 0; f < static_cast<int>(windows_.size()); ++f)
+                if (FormWindow* w = window(f); w && w->isWindow() && w->internalWinId() == id)
+                    return nativeWindowLost(f);
+        });
     if (mode == Mode::Desktop) {
         desktop_ = new DesktopWindow(*this);
         connect(desktop_->area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
@@ -75,6 +89,8 @@ void WindowMirror::attach(Runtime& rt) {
     rt_ = &rt;
     windows_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
     subs_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
+    titled_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
+    hiddenAt_.assign(static_cast<std::size_t>(rt.formCount()), std::nullopt);
     rt.addObserver(*this);
     for (int f = 0; f < rt.formCount(); ++f)
         if (rt.isLoaded(f)) formLoaded(f);
@@ -89,8 +105,10 @@ FormWindow* WindowMirror::window(int form) const {
 }
 
 QWidget* WindowMirror::frame(int form) const {
-    if (form >= 0 && form < static_cast<int>(subs_.size()) && subs_[static_cast<std::size_t>(form)])
-        return subs_[static_cast<std::size_t>(form)].data();
+    if (form < 0 || form >= static_cast<int>(subs_.size())) return nullptr;
+    const std::size_t f = static_cast<std::size_t>(form);
+    if (subs_[f]) return subs_[f].data();
+    if (titled_[f]) return titled_[f].data();
     return window(form);
 }
 
@@ -117,14 +135,18 @@ void WindowMirror::closeAll() {
 
 void WindowMirror::formLoaded(int form) {
     const std::size_t f = static_cast<std::size_t>(form);
-    if (!desktop_) {
-        windows_[f] = new FormWindow(*this, *rt_, form);
-        return;
-    }
     const FormDef& d = rt_->form(form);
     if (!inDesktop(form)) {
-        // A dialog stays a real window on top of the desktop.
-        windows_[f] = new FormWindow(*this, *rt_, form, desktop_, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        // A window of its own (in the desktop mode a dialog, on top of the desktop); where the
+        // decorations are the client's, with our own title bar.
+        const Qt::WindowFlags type = desktop_ ? Qt::Dialog : Qt::Window;
+        if (ownDecorations()) {
+            auto* w = new FormWindow(*this, *rt_, form, nullptr, Qt::Widget);
+            windows_[f] = w;
+            titled_[f] = new TitledWindow(w, !d.dialog, type, desktop_, [this, form] { windowActivated(form); });
+        } else {
+            windows_[f] = new FormWindow(*this, *rt_, form, desktop_, type | Qt::MSWindowsFixedSizeDialogHint);
+        }
         return;
     }
     auto* w = new FormWindow(*this, *rt_, form, nullptr, Qt::Widget);
@@ -145,25 +167,48 @@ void WindowMirror::formLoaded(int form) {
 }
 
 void WindowMirror::formShown(int form) {
+    const Applying applying(applying_);
     QWidget* f = frame(form);
     if (!f) return;
     if (desktop_ && !desktop_->isVisible()) desktop_->show();
+    restore(f);
+    if (f->isWindow() && !f->isVisible() && hiddenAt_[static_cast<std::size_t>(form)])
+        f->setGeometry(QRect(*hiddenAt_[static_cast<std::size_t>(form)], f->size()));
     f->show();
-    f->raise();
-    if (inDesktop(form)) {
-        desktop_->area->setActiveSubWindow(subs_[static_cast<std::size_t>(form)]);
-    } else {
-        f->activateWindow();
-    }
-    expectActivation(form);
+    restack();
+    requestActivation(form);
 }
 
 void WindowMirror::formHidden(int form) {
-    if (QWidget* f = frame(form)) f->hide();
+    const Applying applying(applying_);
+    handOver(form);
+    if (QWidget* f = frame(form)) {
+        // Some window managers put a window they let go where its frame was; it comes back where it was.
+        if (f->isWindow() && f->isVisible()) hiddenAt_[static_cast<std::size_t>(form)] = f->geometry().topLeft();
+        f->hide();
+    }
+    forget(form);
+}
+
+void WindowMirror::handOver(int form) {
+    // The active window is going: ask for the one the runtime makes active next (the front one of the
+    // rest) before it goes, so that the system need not pick one; without a window manager it would
+    // pick none, and refuse a later request as older than its own choice.
+    if (rt_->activeForm() != form || !frame(form) || inDesktop(form)) return;
+    const std::vector<int> open = rt_->windows();
+    if (!open.empty() && open.front() != form && frame(open.front())) requestActivation(open.front());
+}
+
+void WindowMirror::forget(int form) {
+    std::erase(stacked_, form);
+    if (requested_ == form) requested_ = -1;
+    if (systemActive_ == form) systemActive_ = -1;
 }
 
 void WindowMirror::formUnloaded(int form) {
+    const Applying applying(applying_);
     const std::size_t i = static_cast<std::size_t>(form);
+    handOver(form);
     if (FormWindow* w = window(form)) {
         w->allowClose();
         QWidget* f = frame(form);
@@ -175,33 +220,74 @@ void WindowMirror::formUnloaded(int form) {
     }
     windows_[i] = nullptr;
     subs_[i] = nullptr;
+    titled_[i] = nullptr;
+    hiddenAt_[i].reset();
+    forget(form);
 }
 
 void WindowMirror::formActivated(int form) {
+    const Applying applying(applying_);
     QWidget* f = frame(form);
     if (!f || !f->isVisible()) return;
+    restore(f);
+    requestActivation(form);
+}
+
+void WindowMirror::restore(QWidget* frame) {
+    if (frame->isWindow() && frame->isMinimized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
+}
+
+void WindowMirror::requestActivation(int form) {
     if (inDesktop(form)) {
+        // Within the desktop the answer comes at once, while we apply it; the desktop window itself
+        // is asked for only when it is not active.
         auto* sub = subs_[static_cast<std::size_t>(form)].data();
-        if (desktop_->area->activeSubWindow() == sub) return;
-        desktop_->area->setActiveSubWindow(sub);
-    } else {
-        if (f->isActiveWindow()) return;
-        f->activateWindow();
+        if (desktop_->area->activeSubWindow() != sub) desktop_->area->setActiveSubWindow(sub);
+        restore(desktop_);
+        if (!desktop_->isActiveWindow()) desktop_->activateWindow();
+        return;
     }
-    expectActivation(form);
+    // What the system last reported is what it has, unless it is still on its way to a request.
+    if (requested_ < 0 && systemActive_ == form) return;
+    if (requested_ == form && requestSent_) return;
+    requested_ = form;
+    requestSent_ = false;
+    sendActivation();
 }
 
-void WindowMirror::expectActivation(int form) {
-    expectActive_ = form;
-    expectUntil_ = clock_.elapsed() + 1000;
+QWidget* WindowMirror::activationTarget() const { return requested_ >= 0 ? frame(requested_) : nullptr; }
+
+void WindowMirror::sendActivation() {
+    // A window not on the screen yet is asked once it is: Qt would otherwise ask when it maps, even
+    // if by then the game wants another window active.
+    QWidget* f = activationTarget();
+    if (!f || requestSent_ || !f->windowHandle() || !f->windowHandle()->isExposed()) return;
+    requestSent_ = true;
+    f->activateWindow();
 }
 
-void WindowMirror::stackChanged() { restack(); }
+void WindowMirror::stackChanged() {
+    const Applying applying(applying_);
+    restack();
+}
 
 void WindowMirror::restack() {
-    const std::vector<int> order = rt_->windows();  // front to back
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (QWidget* f = frame(*it)) f->raise();
+    std::vector<int> want;  // front to back: the model's order of the frames on screen
+    for (int f : rt_->windows())
+        if (QWidget* w = frame(f); w && w->isVisible()) want.push_back(f);
+    std::erase_if(stacked_, [&](int f) { return std::find(want.begin(), want.end(), f) == want.end(); });
+    // Raising want[0..k), last first, leaves the others in their order behind them: take the least k
+    // for which that order is the model's.
+    std::size_t k = 0;
+    for (; k < want.size(); ++k) {
+        const auto raised = [&](int f) { return std::find(want.begin(), want.begin() + k, f) != want.begin() + k; };
+        std::vector<int> rest;
+        for (int f : stacked_)
+            if (!raised(f)) rest.push_back(f);
+        if (std::equal(rest.begin(), rest.end(), want.begin() + k, want.end())) break;
+    }
+    for (std::size_t i = k; i-- > 0;) frame(want[i])->raise();
+    stacked_ = std::move(want);
 }
 
 void WindowMirror::propertyChanged(ControlId id, Property what) {
@@ -242,17 +328,70 @@ void WindowMirror::desktopClosed() {
 }
 
 void WindowMirror::windowActivated(int form) {
-    if (!acceptsInput()) return;
-    if (expectActive_ >= 0 && clock_.elapsed() < expectUntil_) {
-        // The system catching up with activations we asked for.
-        if (form == expectActive_) expectActive_ = -1;
+    if (!rt_) return;
+    systemActive_ = form;
+    if (requested_ >= 0) {
+        // On its way to the window we asked for, the system may first report others; those are not the player's.
+        if (form == requested_) requested_ = -1;
         return;
     }
-    expectActive_ = -1;
-    if (rt_->activeForm() != form) rt_->activate(form);
+    // What we are doing, reported at once (the desktop's subwindows, the offscreen platform).
+    if (applying_ || form == rt_->activeForm()) return;
+    if (!acceptsInput()) return reassert(form);
+    rt_->activate(form);  // the player chose this window (its frame, the taskbar, a key of the system)
+}
+
+void WindowMirror::reassert(int form) {
+    // The system raised that window over the model's front ones: put them back over it.
+    std::erase(stacked_, form);
+    stacked_.insert(stacked_.begin(), form);
+    restack();
+    if (!QApplication::activeModalWidget() && rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
+}
+
+void WindowMirror::nativeWindowLost(int form) {
+    const std::size_t i = static_cast<std::size_t>(form);
+    FormWindow* old = window(form);
+    // Qt still holds the dead window; a fresh one takes its place, shown while the model shows the form.
+    old->allowClose();
+    unloaded_.emplace_back(old);
+    old->deleteLater();
+    windows_[i] = new FormWindow(*this, *rt_, form, old->parentWidget(), old->windowFlags());
+    forget(form);
+    if (acceptsInput()) rt_->closeByFrame(form);  // gone from the screen as if closed by its frame
+    if (rt_->isVisible(form)) {
+        const Applying applying(applying_);
+        window(form)->show();
+        restack();
+        if (rt_->activeForm() == form) requestActivation(form);
+    }
+}
+
+int WindowMirror::formOf(const QWidget* w) const {
+    for (; w; w = w->parentWidget())
+        for (std::size_t f = 0; f < windows_.size(); ++f)
+            if (windows_[f] == w) return static_cast<int>(f);
+    return -1;
 }
 
 bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && requested_ >= 0 && !requestSent_ && activationTarget() &&
+        watched == activationTarget()->windowHandle())
+        QTimer::singleShot(0, this, [this] { sendActivation(); });  // after the window has taken the expose
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && !blockInput_) {
+        // A press in a window is the player choosing it, whatever the system makes of it and whenever.
+        if (const int form = formOf(static_cast<QWidget*>(watched)); form >= 0 && acceptsInput()) {
+            if (!inDesktop(form)) {
+                // Qt asks the system to activate a pressed window that is not its focus window: that
+                // request is as good as ours. A window that is its focus window needs none.
+                QWindow* handle = frame(form)->windowHandle();
+                requested_ = QGuiApplication::focusWindow() == handle ? -1 : form;
+                requestSent_ = true;
+                if (requested_ < 0) systemActive_ = form;
+            }
+            if (rt_->activeForm() != form) rt_->activate(form);
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         // The pointer is in use: the keyboard's focus mark goes away until the next Tab.
         QWidget* top = static_cast<QWidget*>(watched)->window();

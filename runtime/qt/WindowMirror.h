@@ -5,10 +5,12 @@
 // cannot place windows (Wayland), subwindows of one desktop-like window.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/Front.h"
@@ -24,6 +26,7 @@ class Runtime;
 namespace drommelby::qt {
 
 class DesktopWindow;
+class NativeWatch;
 
 class WindowMirror : public QObject, public Observer, public WindowInput {
     Q_OBJECT
@@ -77,18 +80,49 @@ private:
     // The player's input reaches the model only between handlers, and not while frames are presented.
     bool acceptsInput() const;
     bool inDesktop(int form) const;
-    void expectActivation(int form);
+    // The form whose window or subwindow holds this widget; -1 for none.
+    int formOf(const QWidget* w) const;
+    // Asks the system to make the form's window active, unless it is already.
+    void requestActivation(int form);
+    QWidget* activationTarget() const;  // the top-level window that the request is for
+    void sendActivation();
+    // Brings a minimized window back.
+    static void restore(QWidget* frame);
+    // Raises the fewest windows that put them in the model's order.
     void restack();
+    // The system activated a window while the player's input was dropped: the model's stays in front.
+    void reassert(int form);
+    // The native window of a form was destroyed from outside: a fresh one takes its place.
+    void nativeWindowLost(int form);
+    // The form's frame is gone from the screen: nothing is asked of it or known about it.
+    void forget(int form);
+    void handOver(int form);
+    // Set while the mirror applies a change of the model: what the toolkit reports meanwhile is its echo.
+    struct Applying {
+        explicit Applying(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+        ~Applying() { flag_ = was_; }
+        Applying(const Applying&) = delete;
+        Applying& operator=(const Applying&) = delete;
+        bool& flag_;
+        bool was_;
+    };
 
     Runtime* rt_ = nullptr;
     std::vector<QPointer<FormWindow>> windows_;
     std::vector<QPointer<QMdiSubWindow>> subs_;  // desktop mode: the subwindow of each form
+    std::vector<QPointer<QWidget>> titled_;      // a window of its own with our title bar around the form's
     std::vector<QPointer<QWidget>> unloaded_;    // waiting for deleteLater
     DesktopWindow* desktop_ = nullptr;
     int desktopCloseForm_ = -1;
-    QElapsedTimer clock_;
-    int expectActive_ = -1;  // the window we asked the system to activate
-    std::int64_t expectUntil_ = 0;
+    // The window we asked the system to activate, until the system reports that very window active;
+    // meanwhile its reports of other windows are earlier states on the way there, not the player's.
+    int requested_ = -1;
+    bool requestSent_ = false;
+    int systemActive_ = -1;  // the window the system last reported active
+    bool applying_ = false;
+    std::vector<std::optional<QPoint>> hiddenAt_;  // where each hidden window's client area was
+    std::vector<int> stacked_;                     // the shown frames, front to back, in the order we last raised them
+    std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
 };
 

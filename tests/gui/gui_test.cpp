@@ -83,9 +83,13 @@ private slots:
             const FormDef& d = rt.form(f);
             FormWindow* w = g.windows.window(f);
             QVERIFY2(w && w->isVisible(), d.name.c_str());
-            QCOMPARE(w->pos(), QPoint(toPixels(d.left), toPixels(d.top)));
+            // The client area at the window's place; the frame around it is the window manager's.
+            QCOMPARE(w->geometry().topLeft(), QPoint(toPixels(d.left), toPixels(d.top)));
             QCOMPARE(w->client()->size(), QSize(toPixels(d.width), toPixels(d.height)));
             QCOMPARE(w->windowTitle(), QString::fromStdString(d.caption));
+            QCOMPARE(w->windowRole(), QString::fromStdString(d.name));
+            QVERIFY2(!(w->windowFlags() & Qt::WindowMaximizeButtonHint), d.name.c_str());
+            QCOMPARE(bool(w->windowFlags() & Qt::WindowMinimizeButtonHint), !d.dialog);
             for (int c = 0; c < static_cast<int>(d.controls.size()); ++c) {
                 QWidget* cw = w->widgetOf(c);
                 if (!cw) continue;
@@ -404,6 +408,33 @@ private slots:
             QCOMPARE(rt.windows().front(), rt.activeForm());
         }
         QCOMPARE(fronts, (std::set<int>{g.form("inven"), g.form("info"), g.form("Form1")}));
+    }
+
+    void onlyTheWindowsWhoseOrderChangedAreRaised() {
+        GuiGame g;
+        g.start();
+        Runtime& rt = g.rt();
+        QTest::mouseClick(g.widget("info.Command7"), Qt::LeftButton);  // inven, info, Form1
+        rt.show(g.form("inbox"));                                      // inbox, inven, info, Form1
+        // Count the raises of every top-level window of the game from here on.
+        struct Raises : QObject {
+            std::vector<std::string> seen;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::ZOrderChange && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                    seen.push_back(o->objectName().toStdString());
+                return false;
+            }
+        } raises;
+        qApp->installEventFilter(&raises);
+        QTest::mouseClick(g.widget("info.Command1"), Qt::LeftButton);  // Look: info to the front
+        QCOMPARE(raises.seen, std::vector<std::string>{"info"});
+        raises.seen.clear();
+        QTest::mouseClick(g.widget("info.Command6"), Qt::LeftButton);  // in front already
+        QVERIFY(raises.seen.empty());
+        rt.hide(g.form("inven"));  // the rest keep their order
+        QVERIFY(raises.seen.empty());
+        qApp->removeEventFilter(&raises);
+        QCOMPARE(rt.windows(), (std::vector<int>{g.form("info"), g.form("inbox"), g.form("Form1")}));
     }
 
     void screenReadersSeeNamesRolesAndThePressAction() {

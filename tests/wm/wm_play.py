@@ -1,0 +1,760 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Plays a short game with real input under one real window manager and checks what a player sees.
+
+Starts its own Xvfb (a free display from -displayfd), a private D-Bus session, a private
+XDG_RUNTIME_DIR and HOME, the window manager (or a Wayland compositor nested in the Xvfb),
+and the game with --trace. Each step is a pointer click (xdotool), a click on a title bar, a
+minimize or a destroyed native window; after each step it checks
+  - the trace against the headless transcript of the same steps (drommelby --script),
+  - on X11: every window's client area at its place, the windows stacked in the game's order with
+    the front one active (_NET_ACTIVE_WINDOW), and each title (_NET_WM_NAME) the game's caption,
+  - that the game and the window manager are quiet: no stream of activations or restacking on
+    the root window, and little CPU time, over a second of idle.
+Exit status 0 when all holds, 1 on a failure, 77 when the window manager cannot run here.
+
+Usage: wm_play.py --wm NAME --game DROMMELBY --layoutdump LAYOUTDUMP [--failshot FILE.png]
+                  [--shot STEP FILE.png]...
+"""
+import argparse
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+TICK = os.sysconf("SC_CLK_TCK")
+QUIET_SECONDS = 1.0
+MAX_CPU = 0.05        # of one CPU, over the quiet second: the game and the window manager
+MAX_ROOT_CHANGES = 2  # activations and restackings over the quiet second
+
+X11_WMS = {
+    "none": None,
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "metacity": ["metacity", "--sm-disable", "--no-composite"],
+    "marco": ["marco", "--sm-disable", "--no-composite"],
+    "kwin_x11": ["kwin_x11", "--no-kactivities"],  # compositing off (KWIN_COMPOSE=N), as xfwm4's
+}
+WAYLAND = {
+    "weston": lambda sock: ["weston", "--backend=x11-backend.so", f"--socket={sock}", "--width=1024",
+                            "--height=768", "--idle-time=0", "--config=" + os.environ["WM_PLAY_WORK"] + "/weston.ini"],
+    "mutter": lambda sock: ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={sock}"],
+    "kwin_wayland": lambda sock: ["kwin_wayland", "--x11-display", os.environ.get("DISPLAY", ""), "--socket", sock,
+                                  "--width", "1024", "--height", "768", "--no-lockscreen"],
+}
+
+# The steps: (what, argument). "click FORM.CONTROL" clicks the middle of the control; "frame FORM"
+# clicks the window's title bar; "minimize FORM" minimizes it (xdotool windowminimize); "destroy FORM"
+# destroys its native window (xdotool windowclose), which the game takes as a close by the frame;
+# "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front.
+STEPS = [
+    ("click", "title.Command1"),   # Start
+    ("click", "info.Command6"),    # Hand
+    ("click", "Form1.Picture2"),   # on the mailbox: the close-up opens
+    ("click", "info.Command1"),    # Look
+    ("click", "inbox.Picture2"),   # on the letter
+    ("click", "info.Command7"),    # the inventory opens
+    ("click", "inven.Command3"),   # and closes
+    ("click", "info.Command7"),    # and opens again
+    ("minimize", "inven"),
+    ("click", "info.Command7"),    # the game shows the inventory: it comes back
+    ("minimize", "info"),
+    ("f6", "info"),                # F6 until the information window is in front again: it comes back
+    ("destroy", "inven"),          # as its Close button
+    ("click", "info.Command7"),    # a new native window
+    ("click", "inven.Command3"),
+    ("click", "inbox.Command1"),   # the close-up closes
+    ("click", "info.Command6"),
+    ("click", "Form1.Picture2"),   # and opens again
+    ("frame", "Form1"),            # the scene's title bar: the scene comes to the front
+    ("click", "inbox.Command1"),   # the close-up closes
+    ("click", "Form1.Command8"),   # Quit
+    ("click", "quit.Command3"),    # Cancel
+    ("click", "Form1.Command8"),
+    ("click", "quit.Command1"),    # Yes: the game ends
+]
+
+TEAL = (0x00, 0x80, 0x80)  # the desktop's background
+ACTIVE_TITLE = (0x00, 0x00, 0x80)
+EVENT = re.compile(r"^\d+ ((?:load|show|hide|unload|line|msgbox|timer|tick|ignored|terminate)\b.*)$")
+
+
+class Skip(Exception):
+    pass
+
+
+class Fail(Exception):
+    pass
+
+
+def run(*cmd, check=True, timeout=10):
+    try:
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise Fail(f"{' '.join(cmd)} did not finish in {timeout} s")
+    if check and r.returncode != 0:
+        raise Fail(f"{' '.join(cmd)} failed: {r.stderr.strip()}")
+    return r.stdout
+
+
+# --- X11 queries -------------------------------------------------------------------------------
+
+def xprop(wid, *props, root=False):
+    args = ["xprop", "-root"] if root else ["xprop", "-id", str(wid)]
+    out = run(*args, *props, check=False)
+    values = {}
+    for line in out.splitlines():
+        m = re.match(r"^([A-Z_]+)(?:\(([A-Z_0-9]+)\))?(?: = |: +)(.*)$", line)
+        if m:
+            values[m.group(1)] = m.group(3)
+    return values
+
+
+def window_ids(text):
+    return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", text or "")]
+
+
+def unquote(text):
+    if text is None or not text.startswith('"'):
+        return None
+    return json.loads(text)  # xprop quotes like JSON for our captions
+
+
+def geometry(wid):
+    out = run("xwininfo", "-id", str(wid), check=False)
+    g = {}
+    for key, pat in (("x", r"Absolute upper-left X:\s+(-?\d+)"), ("y", r"Absolute upper-left Y:\s+(-?\d+)"),
+                     ("w", r"Width:\s+(\d+)"), ("h", r"Height:\s+(\d+)")):
+        m = re.search(pat, out)
+        g[key] = int(m.group(1)) if m else None
+    g["viewable"] = "IsViewable" in out
+    return g
+
+
+def largest_blob(mask, cell=4):
+    """The bounding box of the largest connected patch of a change mask (focus marks and the pointer
+    change small patches elsewhere), in cells of a few pixels."""
+    w, h = (mask.size[0] + cell - 1) // cell, (mask.size[1] + cell - 1) // cell
+    small = mask.reduce(cell).load()  # a cell is set where any of its pixels is
+    seen, best = set(), None
+    for y0 in range(h):
+        for x0 in range(w):
+            if (x0, y0) in seen or not small[x0, y0]:
+                continue
+            todo, cells = [(x0, y0)], []
+            seen.add((x0, y0))
+            while todo:
+                x, y = todo.pop()
+                cells.append((x, y))
+                for nx, ny in ((x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)):
+                    if 0 <= nx < w and 0 <= ny < h and (nx, ny) not in seen and small[nx, ny]:
+                        seen.add((nx, ny))
+                        todo.append((nx, ny))
+            if not best or len(cells) > len(best):
+                best = cells
+    if not best:
+        return None
+    xs, ys = [c[0] for c in best], [c[1] for c in best]
+    box = (min(xs) * cell, min(ys) * cell, (max(xs) + 1) * cell, (max(ys) + 1) * cell)
+    return mask.crop(box).getbbox() and tuple(a + b for a, b in zip(mask.crop(box).getbbox(), box[:2] * 2))
+
+
+def cpu_ticks(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+    except (OSError, IndexError):
+        return None
+
+
+class Game:
+    """The game under test: its process, its trace, its windows on the X server."""
+
+    def __init__(self, game, env, work):
+        self.trace_path = os.path.join(work, "trace")
+        self.trace_file = open(self.trace_path, "w")
+        self.proc = subprocess.Popen([game, "--trace"], env=env, stdout=subprocess.DEVNULL, stderr=self.trace_file)
+
+    def events(self):
+        with open(self.trace_path) as f:
+            return [m.group(1) for m in map(EVENT.match, f.read().splitlines()) if m]
+
+    def stderr_tail(self, n=15):
+        with open(self.trace_path) as f:
+            return "".join(f.readlines()[-n:])
+
+    def windows(self):
+        """Our top-level windows by form name (from WM_WINDOW_ROLE), with their state."""
+        out = run("xdotool", "search", "--pid", str(self.proc.pid), check=False)
+        found = {}
+        for wid in (int(w) for w in out.split()):
+            p = xprop(wid, "WM_WINDOW_ROLE", "_NET_WM_NAME", "WM_NAME", "WM_STATE", "_NET_WM_STATE")
+            role = unquote(p.get("WM_WINDOW_ROLE"))
+            if not role:
+                continue
+            g = geometry(wid)
+            iconic = "HIDDEN" in (p.get("_NET_WM_STATE") or "")
+            state = run("xprop", "-id", str(wid), "WM_STATE", check=False)
+            if re.search(r"window state: Iconic", state):
+                iconic = True
+            w = dict(g, id=wid, role=role, name=unquote(p.get("_NET_WM_NAME")), wm_name=unquote(p.get("WM_NAME")),
+                     iconic=iconic)
+            # A form's window destroyed and made anew: the one on screen counts.
+            if role not in found or (w["viewable"] and not found[role]["viewable"]):
+                found[role] = w
+        return found
+
+
+class Session:
+    """Display, window manager and game for one run."""
+
+    def __init__(self, args, work):
+        self.args = args
+        self.work = work
+        self.layout = {f["name"]: f for f in json.loads(run(args.layoutdump))["forms"]}
+        self.wm = args.wm
+        self.wayland = args.wm in WAYLAND
+        self.wm_proc = None
+        self.wm_log = os.path.join(work, "wm.log")
+        self.commands = []  # the headless equivalent of the steps so far
+
+    # --- start -------------------------------------------------------------------------------
+
+    def start_wm(self):
+        env = dict(os.environ)
+        if self.wm == "none":
+            return
+        if self.wayland:
+            cmd = WAYLAND[self.wm]("wl-drommelby")
+            exe = shutil.which(cmd[0])
+            if not exe:
+                raise Skip(f"{cmd[0]} is not installed")
+            try:
+                subprocess.run([exe, "--version"], capture_output=True, timeout=10)
+            except PermissionError:
+                # Debian's kwin_wayland carries a file capability (cap_sys_resource); where the capability
+                # bounding set lacks it, as in containers, exec fails. A copy without it runs the same.
+                copy = os.path.join(self.work, "bin", os.path.basename(exe))
+                os.makedirs(os.path.dirname(copy), exist_ok=True)
+                shutil.copy(exe, copy)
+                cmd[0] = copy
+            except (OSError, subprocess.TimeoutExpired) as e:
+                raise Skip(f"{exe} does not start: {e}")
+        else:
+            cmd = X11_WMS[self.wm]
+            if not shutil.which(cmd[0]):
+                raise Skip(f"{cmd[0]} is not installed")
+        if self.wm == "weston":  # no panel with a launcher that a stray click could start
+            with open(os.path.join(self.work, "weston.ini"), "w") as f:
+                f.write("[shell]\npanel-position=none\nlocking=false\n")
+        if self.wm == "kwin_x11":
+            env["KWIN_COMPOSE"] = "N"
+        self.wm_proc = subprocess.Popen(cmd, env=env, stdout=open(self.wm_log, "w"), stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            if self.wm_proc.poll() is not None:
+                raise Skip(f"{self.wm} exited with status {self.wm_proc.returncode} at start: "
+                           + self.wm_log_tail())
+            if self.wm_ready():
+                # The rest of its start-up: panels, backgrounds, settings.
+                time.sleep(0.5)
+                return
+            time.sleep(0.1)
+        raise Skip(f"{self.wm} did not become ready in 30 s: " + self.wm_log_tail())
+
+    def wm_log_tail(self):
+        try:
+            with open(self.wm_log) as f:
+                return " | ".join(line.strip() for line in f.readlines()[-6:])
+        except OSError:
+            return ""
+
+    def wm_ready(self):
+        if self.wayland:
+            return os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], "wl-drommelby"))
+        return "_NET_SUPPORTING_WM_CHECK" in xprop(0, "_NET_SUPPORTING_WM_CHECK", root=True)
+
+    def start_game(self):
+        env = dict(os.environ, QT_LOGGING_RULES="*.debug=false")
+        # The game writes nothing; it keeps the real home, as a player's game does (with an empty one,
+        # the game under a nested mutter takes no clicks).
+        for k in ("HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+            env.pop(k, None)
+        if os.environ.get("WM_PLAY_HOME"):
+            env["HOME"] = os.environ["WM_PLAY_HOME"]
+        if self.wayland:
+            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="wl-drommelby")
+        else:
+            env["QT_QPA_PLATFORM"] = "xcb"
+            env.pop("WAYLAND_DISPLAY", None)
+        self.game = Game(self.args.game, env, self.work)
+
+    # --- the model's side: the headless transcript of the same steps -------------------------
+
+    def headless(self):
+        script = "\n".join(self.commands + ["print windows"]) + "\n"
+        r = subprocess.run([self.args.game, "--script", "-"], input=script, capture_output=True, text=True,
+                           timeout=10)
+        if r.returncode != 0:
+            raise Fail(f"the headless game refused the steps: {r.stderr.strip()}")
+        lines = r.stdout.splitlines()
+        events = [ln for ln in lines if not ln.startswith(("> ", "= "))]
+        printed = [ln for ln in lines if ln.startswith("= windows")]  # none after the game's end
+        windows = printed[-1].split()[2:] if printed else []
+        return events, windows
+
+    # --- input --------------------------------------------------------------------------------
+
+    def client_origin(self, w, form):
+        """The screen point of the client area's top-left: below the menu bar, if any."""
+        return w["x"], w["y"] + w["h"] - self.layout[form]["height"]
+
+    def frame_rect(self, w):
+        e = [int(v) for v in re.findall(r"\d+", xprop(w["id"], "_NET_FRAME_EXTENTS").get("_NET_FRAME_EXTENTS", ""))]
+        left, right, top, bottom = e if len(e) == 4 else (0, 0, 0, 0)
+        return w["x"] - left, w["y"] - top, w["w"] + left + right, w["h"] + top + bottom
+
+    def click_point(self, dotted):
+        """A point of the control that no window stacked above its own covers (title bars differ in height)."""
+        form, control = dotted.split(".")
+        c = next(c for c in self.layout[form]["controls"] if c["name"] == control)
+        windows = self.game.windows()
+        w = windows.get(form)
+        if not w or not w["viewable"]:
+            raise Fail(f"{form} is not on the screen to click {dotted}")
+        x, y = self.client_origin(w, form)
+        stack = self.stacking(windows)
+        above = [self.frame_rect(windows[f]) for f in stack[:stack.index(form)]] if form in stack else []
+        for fy in (0.5, 0.3, 0.7, 0.15, 0.85):
+            for fx in (0.5, 0.3, 0.7, 0.15, 0.85):
+                px, py = x + c["x"] + int(c["w"] * fx), y + c["y"] + int(c["h"] * fy)
+                if not any(ax <= px < ax + aw and ay <= py < ay + ah for ax, ay, aw, ah in above):
+                    return px, py
+        raise Fail(f"{dotted} is covered by the windows in front of {form}")
+
+    pointer = (500, 500)
+
+    def click_at(self, x, y):
+        self.pointer = (x, y)
+        # (--sync would wait for ever when the pointer is there already; a nested compositor follows
+        # the pointer from its motion events, so it moves a little first)
+        # A nested mutter places a button press at the pointer's place of a few frames before.
+        settle = "0.4" if self.wayland else "0.1"
+        run("xdotool", "mousemove", str(x + 1), str(y), "sleep", "0.05", "mousemove", str(x), str(y), "sleep", settle,
+            "click", "1")
+
+    def do(self, what, arg):
+        """Plays one step; returns False when it does not apply under this window manager."""
+        if what == "click":
+            if self.wayland:
+                form, control = arg.split(".")
+                c = next(c for c in self.layout[form]["controls"] if c["name"] == control)
+                x, y = self.wayland_origin(form)
+                point = x + c["x"] + c["w"] // 2, y + c["y"] + c["h"] // 2
+                before, was = (self.shot() if arg == "Form1.Command8" else None), self.pointer
+                self.click_at(*point)
+                self.commands.append(f"click {arg}")
+                if arg == "Form1.Command8":  # the quit dialog opens, a window of its own
+                    self.wait_for(lambda: "show quit" in self.game.events()[-1:], "show quit")
+                    self.find_dialog("quit", before, [point, was])
+                return True
+            self.click_at(*self.click_point(arg))
+            self.commands.append(f"click {arg}")
+            return True
+        if self.wayland:
+            if what == "frame":  # the subwindow's title bar
+                lay = self.layout[arg]
+                self.click_at(self.area[0] + lay["left"] + lay["width"] // 2,
+                              self.area[1] + lay["top"] + self.top // 2)
+                self.commands.append(f"activate {arg}")
+                return True
+            return False  # subwindows have no minimize box, and no native window to destroy
+        w = self.game.windows().get(arg)
+        if what == "frame":
+            if self.wm == "none":
+                return False
+            fx, fy, fw, fh = self.frame_rect(w)
+            self.click_at(w["x"] + w["w"] // 2, (fy + w["y"]) // 2)  # the middle of the title bar
+            self.commands.append(f"activate {arg}")
+            return True
+        if what == "minimize":
+            if self.wm == "none":
+                return False
+            run("xdotool", "windowminimize", str(w["id"]))
+            self.wait_for(lambda: self.game.windows()[arg]["iconic"], f"{arg} minimized")
+            time.sleep(0.3)
+            # The window manager activates another window; for the game that is the player's choice.
+            active = self.active_role()
+            if active and active != arg:
+                self.commands.append(f"activate {active}")
+            return True
+        if what == "f6":
+            for presses in range(8):
+                order = self.headless()[1]
+                if order[0] == arg:
+                    print(f"         F6 pressed {presses} times", flush=True)
+                    return True
+                run("xdotool", "key", "F6")
+                self.commands.append(f"activate {order[-1]}")
+                time.sleep(0.5)
+            raise Fail(f"F6 did not bring {arg} to the front")
+        if what == "destroy":
+            run("xdotool", "windowclose", str(w["id"]))
+            close = self.layout[arg]["close"]
+            self.commands.append(f"click {arg}.{close}")
+            return True
+        raise Fail(f"unknown step {what}")
+
+    # --- Wayland: the desktop mode, found on the screen ---------------------------------------
+    # A Wayland client cannot tell where its windows are, so the driver finds the desktop window by
+    # its teal background and each subwindow at its place in it; the quit dialog, a window of its
+    # own that the compositor places, by what changed on the screen when it appeared.
+
+    def shot(self):
+        from PIL import Image
+        path = os.path.join(self.work, "shot.png")
+        run("import", "-window", "root", path)
+        # The grab of the screenshot leaves a nested mutter thinking the pointer gone until it crosses
+        # into its window again.
+        if self.wayland:
+            run("xdotool", "mousemove", "1270", "790", "sleep", "0.3", "mousemove", *map(str, self.pointer), "sleep", "0.3")
+        return Image.open(path).convert("RGB")
+
+    def find_desktop(self):
+        from PIL import Image, ImageChops
+        def found():
+            im = self.shot()
+            diff = ImageChops.difference(im, Image.new("RGB", im.size, TEAL)).convert("L")
+            box = diff.point(lambda v: 255 if v == 0 else 0).getbbox()
+            if not box:
+                return False
+            ax, ay = box[0], box[1]
+            px = im.load()
+            fx, fy = ax + self.layout["title"]["left"], ay + self.layout["title"]["top"]
+            fw = next((x - fx for x in range(fx, im.size[0]) if px[x, fy + 2] == TEAL), 0)
+            fh = next((y - fy for y in range(fy, im.size[1]) if px[fx + 2, y] == TEAL), 0)
+            border = (fw - self.layout["title"]["width"]) // 2
+            top = fh - self.layout["title"]["height"] - border
+            if not (0 <= border < 12 and 10 < top < 50):
+                return False
+            self.area, self.border, self.top = (ax, ay), border, top
+            return True
+        self.wait_for(found, "the desktop window with the title window in it")
+
+    def menu_height(self, form):
+        """The menu bar's height, measured below the window (the desktop is teal there at first)."""
+        if not any(c["kind"] == "menu" for c in self.layout[form]["controls"]):
+            return 0
+        if form not in self.menus:
+            im = self.shot()
+            px = im.load()
+            fx, fy = self.area[0] + self.layout[form]["left"], self.area[1] + self.layout[form]["top"]
+            fh = next((y - fy for y in range(fy, im.size[1]) if px[fx + 2, y] == TEAL), 0)
+            self.menus[form] = fh - self.layout[form]["height"] - self.border - self.top
+        return self.menus[form]
+
+    def wayland_origin(self, form):
+        lay = self.layout[form]
+        if not lay["dialog"]:
+            return (self.area[0] + lay["left"] + self.border,
+                    self.area[1] + lay["top"] + self.top + self.menu_height(form))
+        if form not in self.placed:
+            raise Fail(f"{form} was not found on the screen")
+        return self.placed[form]
+
+    def find_dialog(self, form, before, near):
+        """The dialog's client area: the box of what changed when it appeared, less where the pointer
+        was and is (the compositor draws it) and the desktop window's title bar."""
+        from PIL import ImageChops, ImageDraw
+        lay = self.layout[form]
+        def found():
+            diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
+            draw = ImageDraw.Draw(diff)
+            for x, y in near:  # the pointer moved from one to the other
+                draw.rectangle([x - 60, y - 30, x + 60, y + 30], fill=0)
+            draw.rectangle([0, 0, diff.size[0], self.area[1] - 1], fill=0)  # the desktop's own title, now inactive
+            box = largest_blob(diff)
+            self.last_box = box
+            if not box:
+                return False
+            w, h = box[2] - box[0], box[3] - box[1]
+            border = (w - lay["width"]) // 2
+            if not (0 <= border < 12 and lay["height"] + 10 < h < lay["height"] + 60):
+                return False
+            self.placed[form] = (box[0] + border, box[3] - border - lay["height"])
+            return True
+        try:
+            self.wait_for(found, f"{form} on the screen", timeout=5)
+        except Fail:
+            raise Fail(f"{form} not found on the screen: what changed when it appeared spans {self.last_box}")
+
+    def title_active(self, form):
+        """Whether the form's subwindow shows the active title colour at its title bar's right end."""
+        lay = self.layout[form]
+        x = self.area[0] + lay["left"] + self.border + lay["width"] - 30
+        y = self.area[1] + lay["top"] + self.top // 2 + self.border // 2
+        im = self.shot()
+        return im.getpixel((x, y)) == ACTIVE_TITLE
+
+    # --- checks -------------------------------------------------------------------------------
+
+    def wait_for(self, cond, what, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if cond():
+                return
+            time.sleep(0.05)
+        raise Fail(f"timed out waiting for {what}")
+
+    def active_role(self):
+        if self.wm == "none":
+            wid = run("xdotool", "getwindowfocus", check=False).strip()
+            ids = [int(wid)] if wid.isdigit() else []
+        else:
+            ids = window_ids(xprop(0, "_NET_ACTIVE_WINDOW", root=True).get("_NET_ACTIVE_WINDOW"))
+        for w in self.game.windows().values():
+            if ids and w["id"] == ids[0]:
+                return w["role"]
+        return None
+
+    def stacking(self, windows):
+        """Our shown windows, front to back, as the X server stacks them (their frames, under a window manager)."""
+        by_id = {w["id"]: w["role"] for w in windows.values() if w["viewable"] and not w["iconic"]}
+        out = run("xwininfo", "-root", "-tree", check=False)
+        tops = []  # the root's children, as listed: the topmost first
+        for line in out.splitlines():
+            m = re.match(r"^( +)(0x[0-9a-f]+) ", line)
+            if not m:
+                continue
+            if len(m.group(1)) == 5:
+                tops.append([])
+            if tops and int(m.group(2), 16) in by_id:
+                tops[-1].append(by_id[int(m.group(2), 16)])
+        return [role for top in tops for role in top]
+
+    def check_windows(self, expected):
+        problems = []
+        windows = self.game.windows()
+        shown = [f for f in expected if f in windows and not windows[f]["iconic"]]
+        for form in expected:
+            w = windows.get(form)
+            lay = self.layout[form]
+            if not w or not w["viewable"]:
+                if not (w and w["iconic"]):
+                    problems.append(f"{form} is not on the screen")
+                continue
+            extra = w["h"] - lay["height"]  # the menu bar
+            menu = any(c["kind"] == "menu" for c in lay["controls"])
+            if (w["x"], w["y"], w["w"]) != (lay["left"], lay["top"], lay["width"]) or not (
+                    0 < extra < 40 if menu else extra == 0):
+                problems.append(f"{form} at {w['x']},{w['y']} {w['w']}x{w['h']}, expected {lay['left']},{lay['top']} "
+                                f"{lay['width']}x{lay['height']}{' and a menu bar' if menu else ''}")
+            if w["name"] != lay["caption"] or w["wm_name"] != lay["caption"]:
+                problems.append(f"{form} is titled {w['name']!r} (WM_NAME {w['wm_name']!r}), "
+                                f"expected {lay['caption']!r}")
+        for form, w in windows.items():
+            if w["viewable"] and form not in expected:
+                problems.append(f"{form} is on the screen but not in the game's windows")
+        stack = self.stacking(windows)
+        if stack != shown:
+            problems.append(f"stacked {stack} (front first), the game's order is {shown}")
+        if shown and shown[0] == expected[0]:
+            active = self.active_role()
+            if active != expected[0]:
+                problems.append(f"active window is {active}, expected {expected[0]}")
+        return problems
+
+    def quiet(self):
+        """Root-window changes and CPU time of the game and the window manager over an idle second."""
+        spy = None
+        if not self.wayland and self.wm != "none":
+            spy = subprocess.Popen(["xprop", "-spy", "-root", "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST_STACKING"],
+                                   stdout=subprocess.PIPE, text=True)
+        time.sleep(0.2)  # xprop has printed the present values
+        pids = {"game": self.game.proc.pid}
+        if self.wm_proc:
+            pids[self.wm] = self.wm_proc.pid
+        before = {k: cpu_ticks(p) for k, p in pids.items()}
+        t0 = time.time()
+        time.sleep(QUIET_SECONDS)
+        used = {k: ((cpu_ticks(p) or 0) - (before[k] or 0)) / TICK / (time.time() - t0) for k, p in pids.items()}
+        changes = 0
+        if spy:
+            spy.terminate()
+            out = spy.communicate()[0]
+            changes = max(0, len(out.splitlines()) - 2)
+        return changes, used
+
+    def step_check(self, index, what, arg):
+        events, windows = self.headless()
+        self.wait_for(lambda: len(self.game.events()) >= len(events), f"the trace of step {index}")
+        time.sleep(0.3)  # let the windows and the window manager settle
+        problems = []
+        got = self.game.events()
+        if got != events:
+            problems.append("trace differs from the headless transcript:\n    trace:    "
+                            + "\n              ".join(got[len(got) - 6:]) + "\n    expected: "
+                            + "\n              ".join(events[len(events) - 6:]))
+        terminated = events and events[-1] == "terminate"
+        if not terminated and self.wayland and windows and not self.layout[windows[0]]["dialog"]:
+            deadline = time.time() + 3
+            while not (front := self.title_active(windows[0])) and time.time() < deadline:
+                time.sleep(0.1)
+            if not front:
+                problems.append(f"{windows[0]} does not show the active title at its place in the desktop")
+        if not terminated and not self.wayland:
+            # The window manager may take a moment to place, stack and activate what the game asked for.
+            deadline = time.time() + 3
+            while (found := self.check_windows(windows)) and time.time() < deadline:
+                time.sleep(0.1)
+            problems += found
+        if not terminated:
+            changes, used = self.quiet()
+            if changes > MAX_ROOT_CHANGES:
+                problems.append(f"{changes} activations or restackings in {QUIET_SECONDS} s of idle")
+            for who, share in used.items():
+                if share > MAX_CPU:
+                    problems.append(f"{who} used {share:.0%} of a CPU in {QUIET_SECONDS} s of idle")
+            self.figures.append((index, changes, used))
+        return problems
+
+    def play(self):
+        self.figures = []
+        self.start_wm()
+        self.start_game()
+        self.menus, self.placed = {}, {}
+        if not self.wayland:
+            self.wait_for(lambda: "title" in self.game.windows() and self.game.windows()["title"]["viewable"],
+                          "the title window", timeout=20)
+        else:
+            self.find_desktop()
+        problems = self.step_check(0, "start", "")
+        if problems:
+            raise Fail("at the start:\n  " + "\n  ".join(problems))
+        if self.wm == "mutter":
+            # Checked: the desktop mode in a nested mutter, the title window at its place and quiet.
+            raise Skip("mutter --nested shows the game in its desktop mode and both are quiet, but under this "
+                       "driver its nested X11 backend drops the XTest button presses (by hand they arrive once "
+                       "the pointer has rested in its window), so the input steps are not played")
+        for i, (what, arg) in enumerate(STEPS, 1):
+            if not self.do(what, arg):
+                print(f"step {i:2}: {what} {arg}: does not apply here")
+                continue
+            problems = self.step_check(i, what, arg)
+            changes, used = self.figures[-1][1:] if self.figures and self.figures[-1][0] == i else (0, {})
+            print(f"step {i:2}: {what} {arg}: " + ("ok" if not problems else "FAILED") +
+                  (f" (idle: {changes} root changes, " + ", ".join(f"{k} {v:.1%} CPU" for k, v in used.items()) + ")"
+                   if used else ""), flush=True)
+            if problems:
+                raise Fail(f"after step {i} ({what} {arg}):\n  " + "\n  ".join(problems))
+            for step, path in self.args.shot:
+                if int(step) == i:
+                    self.screenshot(os.path.abspath(path))
+        try:
+            status = self.game.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Fail("the game did not end after Yes")
+        if status != 0:
+            raise Fail(f"the game exited with status {status}")
+
+    def screenshot(self, path):
+        run("import", "-window", "root", path)
+
+    def stop(self):
+        for p in (getattr(self, "game", None) and self.game.proc, self.wm_proc):
+            if p and p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM) if p is self.wm_proc else p.terminate()
+                    p.wait(timeout=5)
+                except (OSError, subprocess.TimeoutExpired):
+                    p.kill()
+
+
+def inner(args):
+    work = os.environ["WM_PLAY_WORK"]
+    s = Session(args, work)
+    try:
+        s.play()
+        print(f"{args.wm}: every step as the game says; quiet after each")
+        return 0
+    except Skip as e:
+        print(f"skipped: {e}")
+        return SKIP
+    except Fail as e:
+        print(f"FAIL under {args.wm}: {e}")
+        if getattr(s, "game", None):
+            print("--- the game's standard error, last lines:\n" + s.game.stderr_tail())
+        print("--- the window manager's log, last lines: " + s.wm_log_tail())
+        if args.failshot:
+            try:
+                s.screenshot(args.failshot)
+                print(f"screenshot: {args.failshot}")
+            except Fail:
+                pass
+        return 1
+    finally:
+        s.stop()
+
+
+def outer(args):
+    for tool in ("Xvfb", "xdotool", "xprop", "xwininfo", "dbus-run-session"):
+        if not shutil.which(tool):
+            print(f"skipped: {tool} is not installed")
+            return SKIP
+    work = tempfile.mkdtemp(prefix="wm-play-")
+    xvfb = None
+    try:
+        runtime = os.path.join(work, "runtime")
+        home = os.path.join(work, "home")
+        os.makedirs(runtime, mode=0o700)
+        os.makedirs(home)
+        r, w = os.pipe()
+        # A nested compositor's output is a 1024 x 768 window; the screen around it lets the pointer enter it.
+        screen = "1280x800x24" if args.wm in WAYLAND else "1024x768x24"
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
+                                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            display = f.readline().strip()
+        if not display:
+            print("skipped: Xvfb did not start")
+            return SKIP
+        env = dict(os.environ, DISPLAY=f":{display}", XDG_RUNTIME_DIR=runtime, HOME=home,
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                   XDG_DATA_HOME=os.path.join(home, ".local/share"), GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
+                   WM_PLAY_WORK=work, WM_PLAY_HOME=os.environ.get("HOME", ""))
+        for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "XDG_SESSION_TYPE",
+                  "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORM"):
+            env.pop(k, None)
+        cmd = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner"] + sys.argv[1:]
+        return subprocess.run(cmd, env=env).returncode
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--wm", required=True, choices=sorted(list(X11_WMS) + list(WAYLAND)))
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--layoutdump", required=True, help="the program that prints the windows' layout")
+    ap.add_argument("--failshot", help="a screenshot of the screen on a failure")
+    ap.add_argument("--shot", nargs=2, action="append", default=[], metavar=("STEP", "FILE.png"),
+                    help="a screenshot of the screen after that step")
+    ap.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
+    args = ap.parse_args()
+    return inner(args) if args.inner else outer(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
