@@ -22,7 +22,7 @@ namespace drommelby::qt {
 class WindowMirror;
 
 // A game message box: the icon by style, the title, the plain text, one OK.
-QMessageBox* makeMessageBox(const MessageBox& box, QWidget* owner);
+QMessageBox* makeMessageBox(const MessageBox& message, QWidget* owner);
 
 class QtFront : public QObject, public Front {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     std::int64_t now() override { return clock_.nsecsElapsed() / 1000; }
     std::int64_t nowMs() { return clock_.elapsed(); }
     void wakeAt(std::int64_t us) override;
-    void messageBox(const MessageBox& box) override;
+    void messageBox(const MessageBox& message) override;
     void presentFrame() override;
     void terminate() override;
 

@@ -17,8 +17,9 @@ namespace drommelby::qt {
 
 // One desktop-like window holding the game's windows as subwindows, each at its place.
 class DesktopWindow : public QWidget {
-public:
-    explicit DesktopWindow(WindowMirror& windows) : windows_(windows) {
+    Q_OBJECT  // a window to screen readers (Accessible.cpp knows it by its class)
+        public : explicit DesktopWindow(WindowMirror& windows)
+        : windows_(windows) {
         setObjectName(QStringLiteral("desktop"));
         setWindowTitle(QStringLiteral("Drommelby II"));
         setWindowIcon(programIcon());
@@ -55,10 +56,7 @@ WindowMirror::WindowMirror(Mode mode) {
     qApp->installEventFilter(this);
     if (mode == Mode::Desktop) {
         desktop_ = new DesktopWindow(*this);
-        connect(desktop_->area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-            for (std::size_t f = 0; f < subs_.size(); ++f)
-                if (sub && subs_[f] == sub) return windowActivated(static_cast<int>(f));
-        });
+        connect(desktop_->area, &QMdiArea::subWindowActivated, this, &WindowMirror::subWindowActivated);
     }
 }
 
@@ -150,15 +148,29 @@ void WindowMirror::formShown(int form) {
     f->show();
     f->raise();
     if (inDesktop(form)) {
+        activateDesktop();
         desktop_->area->setActiveSubWindow(subs_[static_cast<std::size_t>(form)]);
     } else {
         f->activateWindow();
     }
+    // A window that comes forward gives the focus to its first control that can take it.
+    window(form)->focusFirst();
     expectActivation(form);
 }
 
 void WindowMirror::formHidden(int form) {
-    if (QWidget* f = frame(form)) f->hide();
+    if (QWidget* f = frame(form)) {
+        releaseFocus(form);
+        f->hide();
+    }
+}
+
+// A subwindow that goes away takes the focus with it; else the toolkit would hand it on to the
+// next control of the desktop, in whatever window, instead of where it was in the window that
+// comes forward.
+void WindowMirror::releaseFocus(int form) {
+    QWidget* focus = QApplication::focusWidget();
+    if (inDesktop(form) && focus && frame(form)->isAncestorOf(focus)) focus->clearFocus();
 }
 
 void WindowMirror::formUnloaded(int form) {
@@ -166,6 +178,7 @@ void WindowMirror::formUnloaded(int form) {
     if (FormWindow* w = window(form)) {
         w->allowClose();
         QWidget* f = frame(form);
+        releaseFocus(form);
         f->hide();
         if (subs_[i]) desktop_->area->removeSubWindow(subs_[i]);
         f->deleteLater();  // its own handler may still be on the stack
@@ -181,6 +194,7 @@ void WindowMirror::formActivated(int form) {
     if (!f || !f->isVisible()) return;
     if (inDesktop(form)) {
         auto* sub = subs_[static_cast<std::size_t>(form)].data();
+        activateDesktop();
         if (desktop_->area->activeSubWindow() == sub) return;
         desktop_->area->setActiveSubWindow(sub);
     } else {
@@ -190,9 +204,40 @@ void WindowMirror::formActivated(int form) {
     expectActivation(form);
 }
 
+// The desktop takes the keyboard back from a dialog that closed, also where no window manager
+// hands it back.
+void WindowMirror::activateDesktop() {
+    if (!desktop_->isActiveWindow()) desktop_->activateWindow();
+}
+
 void WindowMirror::expectActivation(int form) {
     expectActive_ = form;
     expectUntil_ = clock_.elapsed() + 1000;
+}
+
+bool WindowMirror::awaitingActivation() const {
+    if (expectActive_ < 0 || clock_.elapsed() >= expectUntil_) return false;
+    const FormWindow* w = window(expectActive_);
+    return w && w->isVisible() && !w->isFront();
+}
+
+// In the desktop the subwindows are no windows to the toolkit: the one that comes forward
+// is told to screen readers here, and takes the focus as a window does.
+void WindowMirror::subWindowActivated(QMdiSubWindow* sub) {
+    if (sub == activeSub_) return;
+    auto formOf = [this](const QMdiSubWindow* s) {
+        for (std::size_t f = 0; f < subs_.size(); ++f)
+            if (s && subs_[f] == s) return static_cast<int>(f);
+        return -1;
+    };
+    const int before = formOf(activeSub_), now = formOf(sub);
+    activeSub_ = sub;
+    if (FormWindow* w = window(before)) w->reportActivation();
+    if (FormWindow* w = window(now)) {
+        w->reportActivation();
+        w->ensureFocus();
+    }
+    if (now >= 0) windowActivated(now);
 }
 
 void WindowMirror::stackChanged() { restack(); }
@@ -205,6 +250,8 @@ void WindowMirror::restack() {
 
 void WindowMirror::propertyChanged(ControlId id, Property what) {
     if (FormWindow* w = window(id.form)) w->sync(id, what);
+    if (what == Property::Caption && id == announcedLabel_)
+        if (const ControlState* s = rt_->peek(id)) announcer_.say(QString::fromStdString(s->caption));
 }
 
 // --- From the windows -----------------------------------------------------------------
@@ -225,6 +272,12 @@ void WindowMirror::nextWindow() {
     if (!acceptsInput()) return;
     const std::vector<int> open = rt_->windows();
     if (open.size() > 1) rt_->activate(open.back());
+}
+
+void WindowMirror::previousWindow() {
+    if (!acceptsInput()) return;
+    const std::vector<int> open = rt_->windows();
+    if (open.size() > 1) rt_->activate(open[1]);
 }
 
 void WindowMirror::frameClosed(int form) {
@@ -260,13 +313,7 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
             if (QWidget* f = top->focusWidget()) f->update();
         }
     }
-    if (event->type() == QEvent::KeyPress && !blockInput_ && !QApplication::activeModalWidget()) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_F6 && k->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
-            nextWindow();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && keyFilter(watched, static_cast<QKeyEvent*>(event))) return true;
     if (blockInput_) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
@@ -287,4 +334,35 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
+    if (blockInput_) {
+        // Input is dropped while a handler presents frames: say so, once.
+        if (!toldToWait_) announcer_.say(QStringLiteral("Please wait."));
+        toldToWait_ = true;
+        return true;
+    }
+    if (!watched->isWidgetType() || QApplication::activeModalWidget()) return false;
+    toldToWait_ = false;
+    if (k->key() == Qt::Key_F6 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        nextWindow();
+        return true;
+    }
+    if (k->key() == Qt::Key_F6 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        previousWindow();
+        return true;
+    }
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+        // Tab goes round the window in front, never into another one.
+        FormWindow* front = activeWindow();
+        QWidget* focus = QApplication::focusWidget();
+        if (front && front->isFront() && !(focus && front->isAncestorOf(focus))) {
+            front->focusFirst(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace drommelby::qt
+
+#include "WindowMirror.moc"

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "runtime/Front.h"
+#include "runtime/qt/Announcer.h"
 #include "runtime/qt/FormWindow.h"
 
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -45,6 +47,11 @@ public:
     QWidget* desktop() const;
     // Closing the desktop window acts as closing this form's window by its frame.
     void setDesktopCloseForm(int form) { desktopCloseForm_ = form; }
+    // Every text written to this label (the information line) is announced to screen readers.
+    void setAnnouncedLabel(ControlId label) { announcedLabel_ = label; }
+    Announcer& announcer() { return announcer_; }
+    // Whether a window the mirror brought forward has yet to become the active one.
+    bool awaitingActivation() const;
 
     // While blocked, the player's input is dropped (a handler is presenting frames).
     void setInputBlocked(bool blocked) { blockInput_ = blocked; }
@@ -67,6 +74,8 @@ public:
     void windowActivated(int form) override;
     // F6: the window at the back comes to the front, so that F6 again and again goes round them all.
     void nextWindow();
+    // Shift+F6: the window behind the front one comes forward, so that it goes back and forth between two.
+    void previousWindow();
     void desktopClosed();
 
 protected:
@@ -78,6 +87,11 @@ private:
     bool inDesktop(int form) const;
     void expectActivation(int form);
     void restack();
+    void subWindowActivated(QMdiSubWindow* sub);
+    void activateDesktop();
+    void releaseFocus(int form);
+    // Tab and Shift+Tab stay in the window in front; a key while input is dropped asks to wait.
+    bool keyFilter(QObject* watched, QKeyEvent* k);
 
     Runtime* rt_ = nullptr;
     std::vector<QPointer<FormWindow>> windows_;
@@ -89,6 +103,10 @@ private:
     int expectActive_ = -1;  // the window we asked the system to activate
     std::int64_t expectUntil_ = 0;
     bool blockInput_ = false;
+    bool toldToWait_ = false;
+    ControlId announcedLabel_;
+    QPointer<QMdiSubWindow> activeSub_;
+    Announcer announcer_{[this] { return awaitingActivation(); }};
 };
 
 }  // namespace drommelby::qt
