@@ -23,7 +23,9 @@ import sys
 import time
 
 STEP_TIMEOUT = 8.0  # seconds for Orca to answer a key
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*\{[^{}]*\}\s*$")
+WAIT = "notification Please wait."  # a key while the game drops input
+INDENT = " " * 18  # of the lines after the first of a log entry
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\s*\{[^{}]*\}\s*$", re.DOTALL)
 
 
 def run_orca(log):
@@ -91,7 +93,8 @@ class Log:
                 j, text = i, line
                 while not SPEECH.search(text) and j + 1 < len(self.lines) and j - i < 40:
                     j += 1
-                    text += "\n" + self.lines[j]
+                    more = self.lines[j]
+                    text += "\n" + (more[len(INDENT):] if more.startswith(INDENT) else more)
                 m = SPEECH.search(text)
                 if m:
                     out.append((i, "say", m.group(1)))
@@ -165,6 +168,7 @@ class Player:
         self.keys = []  # (log line index when pressed, key)
         self.front = None  # the window Orca last named
         self.recent = []  # the windows Orca named, the last one first
+        self.waits = 0  # keys that the game dropped, telling the player to wait
         self.focus = None  # what Orca last named as having the focus
         self.orca = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--orca", self.log.path],
                                      stdout=open(os.path.join(outdir, "orca.out"), "w"), stderr=subprocess.STDOUT)
@@ -218,17 +222,24 @@ class Player:
     def key(self, name, settle=None, after=0.15):
         """Presses a key; `settle`: a predicate on an utterance to wait for (and then `after`
         seconds of quiet), else Orca's quiet."""
-        start = self.log.mark()
-        self.keys.append((start, name))
-        subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-        if settle:
-            self.wait_for(settle, STEP_TIMEOUT, f"anything after {name}", start)
-            if after:
-                self.quiet(after)
-        else:
-            self.quiet(0.3)
-        self.heard(start)
-        return self.log.said(start)
+        for _ in range(20):
+            start = self.log.mark()
+            self.keys.append((start, name))
+            subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+            if settle:
+                told = self.wait_for(lambda s: s == WAIT or settle(s), STEP_TIMEOUT, f"anything after {name}", start)
+                if told == WAIT:  # the game is busy and dropped the key: wait a while, and press it again
+                    self.waits += 1
+                    time.sleep(5)
+                    self.quiet()
+                    continue
+                if after:
+                    self.quiet(after)
+            else:
+                self.quiet(0.3)
+            self.heard(start)
+            return self.log.said(start)
+        self.fail(f"the game keeps dropping {name}")
 
     def bring_forward(self, form):
         names = self.layout.window_names(form)
@@ -265,6 +276,8 @@ class Player:
             if not line:
                 continue
             op, *args = line.split()
+            if op == "print":
+                continue
             if self.game.poll() is not None:
                 self.fail(f"the game ended before line {n}: {line}")
             if op == "click":
@@ -281,8 +294,6 @@ class Player:
                 time.sleep(int(args[0]) / 1000 + 0.5)
                 self.quiet()
                 self.heard(self.keys[-1][0] if self.keys else 0)
-            elif op == "print":
-                continue
             else:
                 self.fail(f"line {n}: cannot play {line!r} by keys")
             self.answer_boxes()
@@ -400,7 +411,8 @@ def main():
     finally:
         player.stop()
     failures = check(player, game, script)
-    print(f"{len(player.keys)} key presses; what Orca said: {os.path.join(outdir, 'spoken.txt')}")
+    print(f"{len(player.keys)} key presses, {player.waits} of them told to wait; "
+          f"what Orca said: {os.path.join(outdir, 'spoken.txt')}")
     if failures:
         print("FAIL:\n  " + "\n  ".join(failures))
         return 1

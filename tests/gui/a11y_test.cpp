@@ -169,6 +169,22 @@ private slots:
         }
     }
 
+    void shiftF6GoesBackAndForthBetweenTheLastTwoWindows_data() { modes(); }
+    void shiftF6GoesBackAndForthBetweenTheLastTwoWindows() {
+        QFETCH(Mode, mode);
+        GuiGame g(mode);
+        Runtime& rt = g.rt();
+        QTest::mouseClick(g.widget("title.Command1"), Qt::LeftButton);
+        QTest::mouseClick(g.widget("info.Command7"), Qt::LeftButton);  // inven, info, Form1
+        QVERIFY(g.waitFront(g.form("inven")));
+        for (const char* f : {"info", "inven", "info"}) {
+            press(Qt::Key_F6, Qt::ShiftModifier);
+            QCOMPARE(rt.activeForm(), g.form(f));
+            QVERIFY(g.waitFront(g.form(f)));
+        }
+        QCOMPARE(rt.windows().back(), g.form("Form1"));
+    }
+
     void theFocusReturnsWhenAWindowOrABoxCloses_data() { modes(); }
     void theFocusReturnsWhenAWindowOrABoxCloses() {
         QFETCH(Mode, mode);
