@@ -16,10 +16,12 @@
 namespace drommelby::qt {
 
 // One desktop-like window holding the game's windows as subwindows, each at its place.
+// (A window to screen readers: Accessible.cpp knows it by its class.)
 class DesktopWindow : public QWidget {
-    Q_OBJECT  // a window to screen readers (Accessible.cpp knows it by its class)
-        public : explicit DesktopWindow(WindowMirror& windows)
-        : windows_(windows) {
+    Q_OBJECT
+
+public:
+    explicit DesktopWindow(WindowMirror& windows) : windows_(windows) {
         setObjectName(QStringLiteral("desktop"));
         setWindowTitle(QStringLiteral("Drommelby II"));
         setWindowIcon(programIcon());
