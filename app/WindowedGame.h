@@ -15,6 +15,7 @@ struct WindowedGame {
         front.attach(game.runtime());
         windows.attach(game.runtime());
         windows.setDesktopCloseForm(game.formIndex("info"));  // closing the desktop asks to quit
+        windows.setAnnouncedLabel(game.lineId());             // screen readers speak every message
     }
     Runtime& rt() { return game.runtime(); }
 

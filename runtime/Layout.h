@@ -77,6 +77,9 @@ public:
     std::string closeControl;
     // A dialog stays a real window of its own where the others live inside one desktop window.
     bool dialog = false;
+    // It asks or tells the player one thing (a question, a death): screen readers
+    // present it as a dialog and read its text when it opens.
+    bool alert = false;
     std::vector<ControlDef> controls;
     Handler load;
 

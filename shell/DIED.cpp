@@ -7,6 +7,7 @@ namespace drommelby {
 
 FormDef diedForm(Game& g) {
     FormDef f("died", "You're dead!!", 3075, 2820, 2760, 1275);
+    f.alert = true;
     // The close box only puts the window away; the game goes on.
     f.button("Command2", "Exit", 1440, 720, 1095, 375);
     f.button("Command1", "Try again", 240, 720, 1095, 375);

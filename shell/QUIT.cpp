@@ -9,6 +9,7 @@ FormDef quitForm(Game& g) {
     FormDef f("quit", "Are you sure?", 3555, 3120, 2145, 1350);
     f.closeControl = "Command3";
     f.dialog = true;
+    f.alert = true;
     f.button("Command3", "Cancel", 1080, 720, 735, 375);
     f.button("Command1", "Yes", 120, 720, 735, 375);
     f.label("Label1", "Are you sure you want to quit?", 360, 120, 1815, 375);

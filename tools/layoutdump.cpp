@@ -49,7 +49,8 @@ int main() {
                       << ", \"x\": " << r.x << ", \"y\": " << r.y << ", \"w\": " << r.w << ", \"h\": " << r.h
                       << ", \"visible\": " << (c.visible ? "true" : "false")
                       << ", \"back\": " << quoteText(color(c.backColor)) << ", \"caption\": " << quoteText(c.caption)
-                      << ", \"bitmap\": " << bitmapJson(c.bitmap) << "}";
+                      << ", \"named\": " << quoteText(c.accessibleName) << ", \"bitmap\": " << bitmapJson(c.bitmap)
+                      << "}";
         }
         std::cout << "]}";
     }

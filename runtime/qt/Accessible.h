@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What screen readers see of the game's own widgets: windows as windows,
-// pictures by what they show, item labels by their caption, both of these
-// offering the press action.
+// What screen readers see of the game's own widgets: windows as windows (or
+// dialogs) named by caption and place, pictures by what they show, item labels
+// by their caption, both of these offering the press action, and option
+// buttons as radio buttons.
 #pragma once
 
 namespace drommelby::qt {

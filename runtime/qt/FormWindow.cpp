@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/qt/FormWindow.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -49,6 +53,10 @@ FormWindow::FormWindow(WindowInput& input, Runtime& rt, int form, QWidget* paren
     stackSiblings();
     syncAll();
     orderTabs();
+    updatePlace();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now)) lastFocus_ = now;
+    });
     if (isWindow()) {
         // The client area at the window's place, the frame around it wherever the window manager
         // puts it (move() would place the frame, which Qt learns only later and then shifts by).
@@ -157,6 +165,8 @@ void FormWindow::orderTabs() {
         return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
     });
     for (std::size_t i = 1; i < focusable.size(); ++i) setTabOrder(focusable[i - 1].second, focusable[i].second);
+    tabOrder_.clear();
+    for (const auto& f : focusable) tabOrder_.push_back(f.second);
 }
 
 void FormWindow::place(int control) {
@@ -178,6 +188,7 @@ void FormWindow::sync(ControlId id, Property what) {
             if (w) w->setVisible(s->visible);
             if (actions_[i]) actions_[i]->setVisible(s->visible);
             if (menus_[i]) menus_[i]->menuAction()->setVisible(s->visible);
+            if (c.kind == Kind::Picture && c.parent < 0) updatePlace();
             break;
         case Property::Enabled:
             if (w) w->setEnabled(s->enabled);
@@ -209,22 +220,93 @@ int FormWindow::controlOf(const QWidget* w) const {
     return -1;
 }
 
+// A control that Tab may stop at: focusable, shown, enabled, and for a picture or
+// label, not covered everywhere by something else.
+bool FormWindow::canTakeFocus(QWidget* w) const {
+    if (!w || !isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || !w->isEnabled())
+        return false;
+    const int c = controlOf(w);
+    return !(c >= 0 && widgets_[static_cast<std::size_t>(c)] == w && dynamic_cast<Pressable*>(w) &&
+             !rt_.reachablePoint({form_, c}));
+}
+
 bool FormWindow::focusNextPrevChild(bool next) {
     QWidget* start = focusWidget();
-    if (!start || !isAncestorOf(start)) return QWidget::focusNextPrevChild(next);
-    // Walk the focus chain of this window; a picture something covers is passed over.
+    // Nothing of this window has the focus: Tab starts at its first control, Shift+Tab at its last.
+    if (!start || !isAncestorOf(start)) return focusFirst(!next);
+    // Walk the focus chain; it goes round the window, and in the desktop through the
+    // other windows too, which are passed over as covered pictures are.
     for (QWidget* w = next ? start->nextInFocusChain() : start->previousInFocusChain(); w != start;
          w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || !w->isEnabled())
-            continue;
-        const int c = controlOf(w);
-        if (c >= 0 && widgets_[static_cast<std::size_t>(c)] == w && dynamic_cast<Pressable*>(w) &&
-            !rt_.reachablePoint({form_, c}))
-            continue;
+        if (!canTakeFocus(w)) continue;
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
     return false;
+}
+
+bool FormWindow::focusFirst(bool last) {
+    auto take = [&](QWidget* w) {
+        if (!canTakeFocus(w)) return false;
+        lastFocus_ = w;  // also while the window is not active yet
+        w->setFocus(last ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    };
+    if (last) return std::any_of(tabOrder_.rbegin(), tabOrder_.rend(), take);
+    return std::any_of(tabOrder_.begin(), tabOrder_.end(), take);
+}
+
+void FormWindow::ensureFocus() {
+    if (canTakeFocus(lastFocus_)) {
+        if (!lastFocus_->hasFocus()) lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (!canTakeFocus(focusWidget())) {
+        focusFirst();
+    }
+}
+
+bool FormWindow::isFront() const {
+    if (isWindow()) return isActiveWindow();
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub && window()->isActiveWindow();
+}
+
+bool FormWindow::isAlert() const { return rt_.form(form_).alert; }
+
+void FormWindow::reportActivation() {
+    QAccessible::State changed;
+    changed.active = true;
+    QAccessibleStateChangeEvent e(this, changed);
+    QAccessible::updateAccessibility(&e);
+}
+
+// Where a caption does not tell one window from another (every scene has the same), the
+// place does: the name of the biggest picture directly on the form that covers at least
+// half of it, its background.
+void FormWindow::updatePlace() {
+    const FormDef& d = rt_.form(form_);
+    int sameCaption = 0;
+    for (int f = 0; f < rt_.formCount(); ++f) sameCaption += rt_.form(f).caption == d.caption;
+    if (sameCaption < 2) return;
+    const Rect area = rt_.clientRect(form_);
+    const ControlDef* best = nullptr;
+    long bestArea = static_cast<long>(area.w) * area.h / 2;
+    for (std::size_t i = 0; i < d.controls.size(); ++i) {
+        const ControlDef& c = d.controls[i];
+        const ControlState* s = rt_.peek({form_, static_cast<int>(i)});
+        if (c.kind != Kind::Picture || c.parent >= 0 || c.accessibleName.empty() || !s || !s->visible) continue;
+        const Rect r = rt_.clipOf({form_, static_cast<int>(i)});
+        const long a = static_cast<long>(r.w) * r.h;
+        if (a >= bestArea) {
+            bestArea = a;
+            best = &c;
+        }
+    }
+    const QString place = best ? qs(best->accessibleName) : QString();
+    if (place == place_) return;
+    place_ = place;
+    if (!isVisible()) return;
+    QAccessibleEvent e(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&e);
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {
@@ -235,7 +317,10 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 
 void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) input_.windowActivated(form_);
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
+        ensureFocus();
+        input_.windowActivated(form_);
+    }
 }
 
 }  // namespace drommelby::qt

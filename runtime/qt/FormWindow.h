@@ -3,6 +3,7 @@
 // per control nested as in the layout.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -39,6 +40,25 @@ public:
     // Lets the window close for good (the program ends).
     void allowClose() { closing_ = true; }
 
+    // --- Focus and screen readers ------------------------------------------------
+    // The focus goes to the first control in tab order that can take it (the last: `last`).
+    // False when none can.
+    bool focusFirst(bool last = false);
+    // The focus goes back to the control of this window that had it last, if it can take it,
+    // else as focusFirst().
+    void ensureFocus();
+    // Whether this window is the one in front that has the keyboard: the active
+    // top-level window, or in the desktop the active subwindow of the active desktop.
+    bool isFront() const;
+    // Tells screen readers that this subwindow came forward or went back (a
+    // top-level window's activation is told by the toolkit itself).
+    void reportActivation();
+    // Where the window is, for screen readers, if its caption does not say (as a scene's does
+    // not): what its background picture shows; empty otherwise.
+    QString placeName() const { return place_; }
+    // It asks or tells one thing: a dialog to screen readers.
+    bool isAlert() const;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -55,6 +75,8 @@ private:
     void syncAll();
     void orderTabs();
     void place(int control);
+    bool canTakeFocus(QWidget* w) const;
+    void updatePlace();
 
     WindowInput& input_;
     Runtime& rt_;
@@ -64,6 +86,9 @@ private:
     std::vector<QWidget*> widgets_;  // per control; nullptr for timers and menus
     std::vector<QAction*> actions_;  // per control; menu items only
     std::vector<QMenu*> menus_;      // per control; menus only
+    std::vector<QWidget*> tabOrder_;
+    QPointer<QWidget> lastFocus_;
+    QString place_;
     bool closing_ = false;
 };
 

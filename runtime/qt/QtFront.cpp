@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <algorithm>
 
 #include "runtime/Runtime.h"
@@ -50,9 +51,15 @@ void QtFront::arm() {
 }
 
 void QtFront::messageBox(const MessageBox& message) {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     QMessageBox* box = makeMessageBox(message, windows_.activeWindow());
     box->exec();  // the handler waits; ticks wait for it
     delete box;
+    // The focus returns to where it was, also where no window manager hands it back.
+    if (focus && focus->isVisible()) {
+        focus->window()->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void QtFront::presentFrame() {

@@ -22,7 +22,10 @@
 namespace drommelby::qt {
 
 // One desktop-like window holding the game's windows as subwindows, each at its place.
+// (A window to screen readers: Accessible.cpp knows it by its class.)
 class DesktopWindow : public QWidget {
+    Q_OBJECT
+
 public:
     explicit DesktopWindow(WindowMirror& windows) : windows_(windows) {
         setObjectName(QStringLiteral("desktop"));
@@ -70,10 +73,7 @@ WindowMirror::WindowMirror(Mode mode) {
         });
     if (mode == Mode::Desktop) {
         desktop_ = new DesktopWindow(*this);
-        connect(desktop_->area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-            for (std::size_t f = 0; f < subs_.size(); ++f)
-                if (sub && subs_[f] == sub) return windowActivated(static_cast<int>(f));
-        });
+        connect(desktop_->area, &QMdiArea::subWindowActivated, this, &WindowMirror::subWindowActivated);
     }
 }
 
@@ -172,11 +172,18 @@ void WindowMirror::formShown(int form) {
     if (!f) return;
     if (desktop_ && !desktop_->isVisible()) desktop_->show();
     restore(f);
-    if (f->isWindow() && !f->isVisible() && hiddenAt_[static_cast<std::size_t>(form)])
-        f->setGeometry(QRect(*hiddenAt_[static_cast<std::size_t>(form)], f->size()));
+    if (f->isWindow() && !f->isVisible()) {
+        if (hiddenAt_[static_cast<std::size_t>(form)])
+            f->setGeometry(QRect(*hiddenAt_[static_cast<std::size_t>(form)], f->size()));
+        // Showing a window asks for its activation too (the toolkit or the window manager gives
+        // it): its report, whenever it comes, is that echo and not the player's choice.
+        shownUnreported_.push_back(form);
+    }
     f->show();
     restack();
     requestActivation(form);
+    // A window that comes forward gives the focus to its first control that can take it.
+    window(form)->focusFirst();
 }
 
 void WindowMirror::formHidden(int form) {
@@ -185,6 +192,7 @@ void WindowMirror::formHidden(int form) {
     if (QWidget* f = frame(form)) {
         // Some window managers put a window they let go where its frame was; it comes back where it was.
         if (f->isWindow() && f->isVisible()) hiddenAt_[static_cast<std::size_t>(form)] = f->geometry().topLeft();
+        releaseFocus(form);
         f->hide();
     }
     forget(form);
@@ -201,8 +209,17 @@ void WindowMirror::handOver(int form) {
 
 void WindowMirror::forget(int form) {
     std::erase(stacked_, form);
+    std::erase(shownUnreported_, form);
     if (requested_ == form) requested_ = -1;
     if (systemActive_ == form) systemActive_ = -1;
+}
+
+// A subwindow that goes away takes the focus with it; else the toolkit would hand it on to the
+// next control of the desktop, in whatever window, instead of where it was in the window that
+// comes forward.
+void WindowMirror::releaseFocus(int form) {
+    QWidget* focus = QApplication::focusWidget();
+    if (inDesktop(form) && focus && frame(form)->isAncestorOf(focus)) focus->clearFocus();
 }
 
 void WindowMirror::formUnloaded(int form) {
@@ -212,6 +229,7 @@ void WindowMirror::formUnloaded(int form) {
     if (FormWindow* w = window(form)) {
         w->allowClose();
         QWidget* f = frame(form);
+        releaseFocus(form);
         f->hide();
         if (subs_[i]) desktop_->area->removeSubWindow(subs_[i]);
         f->deleteLater();  // its own handler may still be on the stack
@@ -271,6 +289,31 @@ void WindowMirror::stackChanged() {
     restack();
 }
 
+bool WindowMirror::awaitingActivation() const {
+    if (requested_ < 0) return false;
+    const FormWindow* w = window(requested_);
+    return w && w->isVisible() && !w->isFront();
+}
+
+// In the desktop the subwindows are no windows to the toolkit: the one that comes forward
+// is told to screen readers here, and takes the focus as a window does.
+void WindowMirror::subWindowActivated(QMdiSubWindow* sub) {
+    if (sub == activeSub_) return;
+    auto formOfSub = [this](const QMdiSubWindow* s) {
+        for (std::size_t f = 0; f < subs_.size(); ++f)
+            if (s && subs_[f] == s) return static_cast<int>(f);
+        return -1;
+    };
+    const int before = formOfSub(activeSub_), now = formOfSub(sub);
+    activeSub_ = sub;
+    if (FormWindow* w = window(before)) w->reportActivation();
+    if (FormWindow* w = window(now)) {
+        w->reportActivation();
+        w->ensureFocus();
+    }
+    if (now >= 0) windowActivated(now);
+}
+
 void WindowMirror::restack() {
     std::vector<int> want;  // front to back: the model's order of the frames on screen
     for (int f : rt_->windows())
@@ -292,6 +335,8 @@ void WindowMirror::restack() {
 
 void WindowMirror::propertyChanged(ControlId id, Property what) {
     if (FormWindow* w = window(id.form)) w->sync(id, what);
+    if (what == Property::Caption && id == announcedLabel_)
+        if (const ControlState* s = rt_->peek(id)) announcer_.say(QString::fromStdString(s->caption));
 }
 
 // --- From the windows -----------------------------------------------------------------
@@ -314,6 +359,12 @@ void WindowMirror::nextWindow() {
     if (open.size() > 1) rt_->activate(open.back());
 }
 
+void WindowMirror::previousWindow() {
+    if (!acceptsInput()) return;
+    const std::vector<int> open = rt_->windows();
+    if (open.size() > 1) rt_->activate(open[1]);
+}
+
 void WindowMirror::frameClosed(int form) {
     if (!acceptsInput()) return;
     rt_->closeByFrame(form);
@@ -330,6 +381,7 @@ void WindowMirror::desktopClosed() {
 void WindowMirror::windowActivated(int form) {
     if (!rt_) return;
     systemActive_ = form;
+    const bool echoOfShow = std::erase(shownUnreported_, form) > 0;
     if (requested_ >= 0) {
         // On its way to the window we asked for, the system may first report others; those are not the player's.
         if (form == requested_) requested_ = -1;
@@ -337,6 +389,11 @@ void WindowMirror::windowActivated(int form) {
     }
     // What we are doing, reported at once (the desktop's subwindows, the offscreen platform).
     if (applying_ || form == rt_->activeForm()) return;
+    // The late echo of a window we showed, when the game has since made another one active.
+    if (echoOfShow) {
+        if (rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
+        return;
+    }
     if (!acceptsInput()) return reassert(form);
     rt_->activate(form);  // the player chose this window (its frame, the taskbar, a key of the system)
 }
@@ -400,13 +457,7 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
             if (QWidget* f = top->focusWidget()) f->update();
         }
     }
-    if (event->type() == QEvent::KeyPress && !blockInput_ && !QApplication::activeModalWidget()) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_F6 && k->modifiers() == Qt::NoModifier && watched->isWidgetType()) {
-            nextWindow();
-            return true;
-        }
-    }
+    if (event->type() == QEvent::KeyPress && keyFilter(watched, static_cast<QKeyEvent*>(event))) return true;
     if (blockInput_) {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
@@ -427,4 +478,35 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
+    if (blockInput_) {
+        // Input is dropped while a handler presents frames: say so, once.
+        if (!toldToWait_) announcer_.say(QStringLiteral("Please wait."));
+        toldToWait_ = true;
+        return true;
+    }
+    if (!watched->isWidgetType() || QApplication::activeModalWidget()) return false;
+    toldToWait_ = false;
+    if (k->key() == Qt::Key_F6 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        nextWindow();
+        return true;
+    }
+    if (k->key() == Qt::Key_F6 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        previousWindow();
+        return true;
+    }
+    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+        // Tab goes round the window in front, never into another one.
+        FormWindow* front = activeWindow();
+        QWidget* focus = QApplication::focusWidget();
+        if (front && front->isFront() && !(focus && front->isAncestorOf(focus))) {
+            front->focusFirst(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace drommelby::qt
+
+#include "WindowMirror.moc"

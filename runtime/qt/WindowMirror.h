@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "runtime/Front.h"
+#include "runtime/qt/Announcer.h"
 #include "runtime/qt/FormWindow.h"
 
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -49,6 +51,11 @@ public:
     QWidget* desktop() const;
     // Closing the desktop window acts as closing this form's window by its frame.
     void setDesktopCloseForm(int form) { desktopCloseForm_ = form; }
+    // Every text written to this label (the information line) is announced to screen readers.
+    void setAnnouncedLabel(ControlId label) { announcedLabel_ = label; }
+    Announcer& announcer() { return announcer_; }
+    // Whether a window the mirror brought forward has yet to become the active one.
+    bool awaitingActivation() const;
 
     // While blocked, the player's input is dropped (a handler is presenting frames).
     void setInputBlocked(bool blocked) { blockInput_ = blocked; }
@@ -71,6 +78,8 @@ public:
     void windowActivated(int form) override;
     // F6: the window at the back comes to the front, so that F6 again and again goes round them all.
     void nextWindow();
+    // Shift+F6: the window behind the front one comes forward, so that it goes back and forth between two.
+    void previousWindow();
     void desktopClosed();
 
 protected:
@@ -106,6 +115,10 @@ private:
         bool& flag_;
         bool was_;
     };
+    void subWindowActivated(QMdiSubWindow* sub);
+    void releaseFocus(int form);
+    // Tab and Shift+Tab stay in the window in front; a key while input is dropped asks to wait.
+    bool keyFilter(QObject* watched, QKeyEvent* k);
 
     Runtime* rt_ = nullptr;
     std::vector<QPointer<FormWindow>> windows_;
@@ -122,8 +135,13 @@ private:
     bool applying_ = false;
     std::vector<std::optional<QPoint>> hiddenAt_;  // where each hidden window's client area was
     std::vector<int> stacked_;                     // the shown frames, front to back, in the order we last raised them
+    std::vector<int> shownUnreported_;             // windows we showed whose activation the system has not reported yet
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
+    bool toldToWait_ = false;
+    ControlId announcedLabel_;
+    QPointer<QMdiSubWindow> activeSub_;
+    Announcer announcer_{[this] { return awaitingActivation(); }};
 };
 
 }  // namespace drommelby::qt

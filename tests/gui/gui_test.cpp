@@ -441,11 +441,16 @@ private slots:
         GuiGame g;
         Runtime& rt = g.rt();
         for (int f = 0; f < rt.formCount(); ++f) rt.show(f);
+        std::set<QString> windowNames;
         for (int f = 0; f < rt.formCount(); ++f) {
             const FormDef& d = rt.form(f);
             QAccessibleInterface* win = QAccessible::queryAccessibleInterface(g.windows.window(f));
-            QCOMPARE(win->role(), QAccessible::Window);
-            QCOMPARE(win->text(QAccessible::Name), QString::fromStdString(d.caption));
+            // Windows, or dialogs where they ask or tell one thing; named by their caption, and
+            // where every scene has the same, by their place too: no two by the same name.
+            QCOMPARE(win->role(), d.alert ? QAccessible::Dialog : QAccessible::Window);
+            const QString name = win->text(QAccessible::Name);
+            QVERIFY2(name.startsWith(QString::fromStdString(d.caption)), d.name.c_str());
+            QVERIFY2(windowNames.insert(name).second, qPrintable(name));
             for (int c = 0; c < static_cast<int>(d.controls.size()); ++c) {
                 const ControlDef& cd = d.controls[static_cast<std::size_t>(c)];
                 QWidget* w = g.windows.window(f)->widgetOf(c);
@@ -461,6 +466,23 @@ private slots:
                          where.c_str());
             }
         }
+        for (const auto& [form, name] :
+             std::vector<std::pair<const char*, const char*>>{{"title", "Drommelby II"},
+                                                              {"Form1", "Drommelby II, small house"},
+                                                              {"Form8", "Drommelby II, dark room"},
+                                                              {"inbox", "Looking in mailbox"},
+                                                              {"quit", "Are you sure?"}})
+            QCOMPARE(QAccessible::queryAccessibleInterface(g.window(form))->text(QAccessible::Name),
+                     QString::fromLatin1(name));
+        // The elevator's options are radio buttons, checked as the runtime sets them.
+        for (const char* option : {"Form9.Option1", "Form9.Option2"}) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(g.widget(option));
+            QCOMPARE(a->role(), QAccessible::RadioButton);
+            QVERIFY(a->state().checkable);
+            QCOMPARE(a->state().checked, rt.peek(rt.find(option))->value);
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(g.widget("Form9.Option1"))->text(QAccessible::Name),
+                 QStringLiteral("House"));
         // The press action clicks as the pointer would.
         g.game.setLine("Look");
         QAccessibleInterface* mailbox = QAccessible::queryAccessibleInterface(g.widget("Form1.Picture2"));
