@@ -84,12 +84,16 @@ def main():
         b.driver.execute_cdp_cmd("Network.enable", {})
         b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
         # Navigation to the title painted, alternating the game and the floor.
-        game_ms, floor_ms = [], []
+        game_ms, floor_ms, ready_ms = [], [], []
         for _ in range(runs):
             for url, times in ((base, game_ms), (base + "floor.html", floor_ms)):
                 b.driver.get("about:blank")
                 b.driver.get(url)
                 times.append(b.driver.execute_async_script(PAINTED))
+                if url == base:  # when the program itself showed the title (the page had shown it before)
+                    ready_ms.append(b.driver.execute_async_script(
+                        "var done = arguments[arguments.length - 1]; window.drommelby.ready.then(function() {"
+                        " done(performance.getEntriesByName('title')[0].startTime); });"))
         title_paths = fetched(b, base)  # the floor's
         b.driver.get(base)
         b.driver.execute_async_script(PAINTED)
@@ -101,6 +105,8 @@ def main():
         g, f = statistics.median(game_ms), statistics.median(floor_ms)
         out.append("web: title painted after navigation, median of %d alternating runs: game %.1f ms, floor %.1f ms, "
                    "ratio %.2f" % (runs, g, f, g / f))
+        r = statistics.median(ready_ms)
+        out.append("web: the program running with the title shown, median: %.1f ms, ratio to the floor %.2f" % (r, r / f))
         out.append("  game runs (ms): " + " ".join("%.1f" % t for t in game_ms))
         out.append("  floor runs (ms): " + " ".join("%.1f" % t for t in floor_ms))
         out.append("web: code (wasm + js): %s raw, %s gzip" % (kb(code_raw), kb(code_gz)))
