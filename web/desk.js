@@ -33,7 +33,12 @@ var Desk = {
     } finally {
       Desk.replaying = false;
     }
+    // After the next frame: what was built is on the screen.
+    Desk.painted = new Promise(function(resolve) {
+      requestAnimationFrame(function() { setTimeout(resolve, 0); });
+    });
   },
+  painted: null,
 
   el: function(tag, cls, parent) {
     var e = document.createElement(tag);

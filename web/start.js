@@ -19,7 +19,9 @@
   };
   window.Module = {
     instantiateWasm: function(imports, receive) {
-      compiled.then(function(m) { return WebAssembly.instantiate(m, imports); })
+      // The program runs once the title window the page built from the recording is on the
+      // screen: its first run would otherwise hold that paint back.
+      Promise.all([compiled, window.Desk && Desk.painted]).then(function(r) { return WebAssembly.instantiate(r[0], imports); })
           .then(function(instance) { receive(instance); }, failed);
       return {};
     },
