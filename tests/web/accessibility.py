@@ -13,13 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402
 from webtest import Keys  # noqa: E402
 
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL: " + what)
+check = webtest.check
 
 
 def tree(b):
@@ -124,7 +118,7 @@ def main():
         b.chord([Keys.CONTROL], "q")
         b.settle(lambda: None)
         check(find(tree(b), "dialog", "Are you sure?"), "Ctrl+Q opens the quit question as a dialog")
-        if failures:
+        if webtest.failures:
             return 1
         print("the accessibility tree shows the windows, names, roles, the live region and the alert dialogs")
         return 0

@@ -18,13 +18,7 @@ from PIL import Image, ImageChops
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402
 
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL: " + what)
+check = webtest.check
 
 
 class HeldBack(webtest.QuietHandler):
@@ -91,7 +85,7 @@ def main():
         HeldBack.release.set()
         b.close()
         server.shutdown()
-    if failures:
+    if webtest.failures:
         sys.exit(1)
     print("the title shows before the program, and the program takes it over unchanged")
 

@@ -164,6 +164,17 @@ class Browser:
         return self.js("var e = document.activeElement; return e && e.dataset.control || null;")
 
 
+failures = []
+
+
+def check(ok, what):
+    """Records and prints a failed expectation; the test goes on and fails at its end."""
+    if not ok:
+        failures.append(what)
+        print("FAIL: " + what)
+    return ok
+
+
 def native_script(drommelby, script):
     """The native program's transcript of a script, and its events alone (what the
     page's events() holds): without the echoed commands and the printed lines."""
