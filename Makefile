@@ -43,6 +43,7 @@ sanitize: deps
 	@cmake --preset sanitize-gui >/dev/null
 	@cmake --build --preset sanitize-gui -j $(JOBS)
 	@cd build/sanitize-gui && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="*.warning=false" ./tests/gui_tests -silent
+	@cd build/sanitize-gui && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="*.warning=false" ./tests/a11y_tests -silent
 	@cd build/sanitize-gui && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="*.warning=false" ./tests/gui_soak 20000 1
 
 # A minute of libFuzzer on the script reader, from the project's own scripts.
