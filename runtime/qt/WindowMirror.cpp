@@ -384,16 +384,20 @@ void WindowMirror::windowActivated(int form) {
     const bool echoOfShow = std::erase(shownUnreported_, form) > 0;
     if (requested_ >= 0) {
         // On its way to the window we asked for, the system may first report others; those are not the player's.
-        if (form == requested_) requested_ = -1;
+        if (form != requested_) return;
+        requested_ = -1;
+        // Arrived. On its way the system may have stacked the windows it activated first above this
+        // one (a window manager mapping several at once); the game's front window goes back on top.
+        const std::vector<int> open = rt_->windows();
+        if (!open.empty() && open.front() == form)
+            if (QWidget* f = frame(form); f && f->isWindow()) f->raise();
         return;
     }
     // What we are doing, reported at once (the desktop's subwindows, the offscreen platform).
     if (applying_ || form == rt_->activeForm()) return;
-    // The late echo of a window we showed, when the game has since made another one active.
-    if (echoOfShow) {
-        if (rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
-        return;
-    }
+    // The late echo of a window we showed, when the game has since made another one active: the
+    // system raised and activated it on its own, and the game's windows go back over it.
+    if (echoOfShow) return reassert(form);
     if (!acceptsInput()) return reassert(form);
     rt_->activate(form);  // the player chose this window (its frame, the taskbar, a key of the system)
 }

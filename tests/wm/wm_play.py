@@ -111,7 +111,8 @@ def xprop(wid, *props, root=False):
     values = {}
     for line in out.splitlines():
         m = re.match(r"^([A-Z_]+)(?:\(([A-Z_0-9]+)\))?(?: = |: +)(.*)$", line)
-        if m:
+        # xprop answers "NAME:  not found." for a property the window does not have.
+        if m and m.group(3) not in ("not found.", "no such atom on any window."):
             values[m.group(1)] = m.group(3)
     return values
 
@@ -280,7 +281,7 @@ class Session:
     def wm_ready(self):
         if self.wayland:
             return os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], "wl-drommelby"))
-        return "_NET_SUPPORTING_WM_CHECK" in xprop(0, "_NET_SUPPORTING_WM_CHECK", root=True)
+        return bool(window_ids(xprop(0, "_NET_SUPPORTING_WM_CHECK", root=True).get("_NET_SUPPORTING_WM_CHECK")))
 
     def start_game(self):
         env = dict(os.environ, QT_LOGGING_RULES="*.debug=false")
