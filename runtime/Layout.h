@@ -41,6 +41,9 @@ struct ControlDef {
     std::string accessibleName;          // pictures: what the picture shows, for screen readers
     Handler click;                       // click handler; empty: the click is taken and does nothing
     Handler tick;                        // timers
+
+    // A picture or label that answers clicks: pressed as a button is, and reached with Tab.
+    bool pressable() const { return (kind == Kind::Picture || kind == Kind::Label) && static_cast<bool>(click); }
 };
 
 class FormDef;

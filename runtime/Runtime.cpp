@@ -142,6 +142,16 @@ bool Runtime::activate(int form) {
     return true;
 }
 
+void Runtime::cycleWindows() {
+    const std::vector<int> open = windows();
+    if (open.size() > 1) activate(open.back());
+}
+
+void Runtime::swapFrontWindows() {
+    const std::vector<int> open = windows();
+    if (open.size() > 1) activate(open[1]);
+}
+
 void Runtime::toFront(int form) {
     auto it = std::find(stack_.begin(), stack_.end(), form);
     if (it == stack_.begin()) return;

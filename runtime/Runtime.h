@@ -55,6 +55,10 @@ public:
     void unload(int form);
     void touch(int form);     // loads the form hidden if it is not loaded
     bool activate(int form);  // a click on the frame: to the front and active
+    // F6: the window at the back comes to the front, so that again and again it goes round them all.
+    void cycleWindows();
+    // Shift+F6: the window behind the front one comes forward; again, and it goes back and forth between two.
+    void swapFrontWindows();
 
     bool isLoaded(int form) const { return state(form).loaded; }
     bool isVisible(int form) const { return state(form).loaded && state(form).visible; }

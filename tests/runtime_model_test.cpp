@@ -148,6 +148,20 @@ struct Activate : Step {
     void show(std::ostream& os) const override { os << "activate " << f; }
 };
 
+// F6 (the window at the back to the front) or Shift+F6 (the one behind the front one).
+struct Rotate : Step {
+    bool cycle = *rc::gen::arbitrary<bool>();
+    void apply(Model& m) const override {
+        if (m.windows.size() < 2) return;
+        const int f = cycle ? m.windows.back() : m.windows[1];
+        std::erase(m.windows, f);
+        m.windows.insert(m.windows.begin(), f);
+        m.active = f;
+    }
+    void act(Sut& s) const override { cycle ? s.rt.cycleWindows() : s.rt.swapFrontWindows(); }
+    void show(std::ostream& os) const override { os << (cycle ? "cycle windows" : "swap front windows"); }
+};
+
 // A property write or read on any control, which loads its form hidden first.
 struct Touch : Cmd {
     int f = *rc::gen::inRange(0, kForms);
@@ -181,7 +195,7 @@ struct Touch : Cmd {
 
 RC_GTEST_PROP(RuntimeModel, WindowLifecycleFollowsTheRules, ()) {
     Sut sut;
-    rc::state::check(Model{}, sut, rc::state::gen::execOneOfWithArgs<Show, Hide, Unload, Activate, Touch>());
+    rc::state::check(Model{}, sut, rc::state::gen::execOneOfWithArgs<Show, Hide, Unload, Activate, Rotate, Touch>());
 }
 
 }  // namespace

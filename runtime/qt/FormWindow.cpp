@@ -87,8 +87,7 @@ void FormWindow::buildControls(QVBoxLayout* layout) {
         if (!w) continue;
         w->setObjectName(qs(c.name));
         if (c.kind == Kind::Picture) w->setAccessibleName(qs(c.accessibleName.empty() ? c.name : c.accessibleName));
-        // Pictures and labels that answer clicks are reached with Tab, as buttons are.
-        if ((c.kind == Kind::Picture || c.kind == Kind::Label) && c.click) w->setFocusPolicy(Qt::TabFocus);
+        if (c.pressable()) w->setFocusPolicy(Qt::TabFocus);
         widgets_[i] = w;
     }
 }

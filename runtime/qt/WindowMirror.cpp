@@ -354,15 +354,11 @@ void WindowMirror::keyClick(ControlId id) {
 }
 
 void WindowMirror::nextWindow() {
-    if (!acceptsInput()) return;
-    const std::vector<int> open = rt_->windows();
-    if (open.size() > 1) rt_->activate(open.back());
+    if (acceptsInput()) rt_->cycleWindows();
 }
 
 void WindowMirror::previousWindow() {
-    if (!acceptsInput()) return;
-    const std::vector<int> open = rt_->windows();
-    if (open.size() > 1) rt_->activate(open[1]);
+    if (acceptsInput()) rt_->swapFrontWindows();
 }
 
 void WindowMirror::frameClosed(int form) {
@@ -491,13 +487,16 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
     }
     if (!watched->isWidgetType() || QApplication::activeModalWidget()) return false;
     toldToWait_ = false;
-    if (k->key() == Qt::Key_F6 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        nextWindow();
-        return true;
-    }
-    if (k->key() == Qt::Key_F6 && (k->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
-        previousWindow();
-        return true;
+    if (k->key() == Qt::Key_F6) {
+        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::NoModifier) {
+            nextWindow();
+            return true;
+        }
+        if (mods == Qt::ShiftModifier) {
+            previousWindow();
+            return true;
+        }
     }
     if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
         // Tab goes round the window in front, never into another one.

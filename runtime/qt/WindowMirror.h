@@ -76,10 +76,8 @@ public:
     void keyClick(ControlId id) override;
     void frameClosed(int form) override;
     void windowActivated(int form) override;
-    // F6: the window at the back comes to the front, so that F6 again and again goes round them all.
-    void nextWindow();
-    // Shift+F6: the window behind the front one comes forward, so that it goes back and forth between two.
-    void previousWindow();
+    void nextWindow();      // F6
+    void previousWindow();  // Shift+F6
     void desktopClosed();
 
 protected:
@@ -99,7 +97,8 @@ private:
     static void restore(QWidget* frame);
     // Raises the fewest windows that put them in the model's order.
     void restack();
-    // The system activated a window while the player's input was dropped: the model's stays in front.
+    // The system activated a window that the player did not choose (while input is dropped, or as
+    // the late echo of a show): the model's windows go back over it, and its active one stays so.
     void reassert(int form);
     // The native window of a form was destroyed from outside: a fresh one takes its place.
     void nativeWindowLost(int form);

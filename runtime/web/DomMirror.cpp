@@ -19,10 +19,6 @@ DomMirror* g_mirror = nullptr;  // the page has one game
 
 std::string pictureName(const std::optional<AssetSpec>& a) { return a ? a->name : std::string(); }
 
-bool isPressable(const ControlDef& c) {
-    return (c.kind == Kind::Picture || c.kind == Kind::Label) && static_cast<bool>(c.click);
-}
-
 }  // namespace
 
 void DomMirror::attach(Runtime& rt, ControlId informationLine) {
@@ -72,7 +68,7 @@ void DomMirror::formLoaded(int form) {
                                   toPixels(s->left), toPixels(def.top), toPixels(def.width), toPixels(def.height),
                                   pictureName(def.bitmap).c_str(), def.backColor,
                                   def.accessibleName.empty() ? def.name.c_str() : def.accessibleName.c_str(),
-                                  isPressable(def) ? 1 : 0, def.shortcut.c_str(), z[static_cast<std::size_t>(c)]);
+                                  def.pressable() ? 1 : 0, def.shortcut.c_str(), z[static_cast<std::size_t>(c)]);
             if (ControlId{form, c} == line_) drommelby_dom_information_line(form, c);
         }
     }
@@ -143,11 +139,8 @@ void DomMirror::frameClosed(int form) {
     if (acceptsInput()) rt_->closeByFrame(form);
 }
 
-// F6: the window at the back comes to the front, so that F6 again and again goes round them all.
 void DomMirror::nextWindow() {
-    if (!acceptsInput()) return;
-    const std::vector<int> open = rt_->windows();
-    if (open.size() > 1) rt_->activate(open.back());
+    if (acceptsInput()) rt_->cycleWindows();  // F6
 }
 
 }  // namespace drommelby::web
@@ -189,9 +182,7 @@ EMSCRIPTEN_KEEPALIVE void drommelby_next_window() {
 }
 
 // The menu that a key opened in the active window (its control index), or -1.
-EMSCRIPTEN_KEEPALIVE int drommelby_open_menu() {
-    return g_mirror && g_mirror->runtime()->openMenu() >= 0 ? g_mirror->runtime()->openMenu() : -1;
-}
+EMSCRIPTEN_KEEPALIVE int drommelby_open_menu() { return g_mirror ? g_mirror->runtime()->openMenu() : -1; }
 
 // A point where the control is topmost, as x * 65536 + y in client pixels; -1 if there is none.
 EMSCRIPTEN_KEEPALIVE int drommelby_reachable(int form, int control) {
