@@ -1,5 +1,5 @@
-// The X event watch of the window mirror (see NativeWatch.h).
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The X event watch of the window mirror (see NativeWatch.h).
 #include "runtime/qt/NativeWatch.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the X server's events for the destruction of native windows that
 // something outside the program destroyed (a tool, a misbehaving window
 // manager), so that the mirror can replace them.
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QtGui/qwindowdefs.h>

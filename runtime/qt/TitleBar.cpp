@@ -1,5 +1,5 @@
-// The program's own title bars and the windows that carry them (see TitleBar.h).
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The program's own title bars and the windows that carry them (see TitleBar.h).
 #include "runtime/qt/TitleBar.h"
 
 #include <QCloseEvent>
@@ -55,11 +55,15 @@ void TitleBar::paintEvent(QPaintEvent*) {
     style()->drawComplexControl(QStyle::CC_TitleBar, &o, &p, this);
 }
 
-void TitleBar::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+QStyle::SubControl TitleBar::partAt(QPoint p) const {
     QStyleOptionTitleBar o;
     initOption(o);
-    const auto hit = style()->hitTestComplexControl(QStyle::CC_TitleBar, &o, e->position().toPoint(), this);
+    return style()->hitTestComplexControl(QStyle::CC_TitleBar, &o, p, this);
+}
+
+void TitleBar::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    const QStyle::SubControl hit = partAt(e->position().toPoint());
     if (hit == QStyle::SC_TitleBarCloseButton || hit == QStyle::SC_TitleBarMinButton) {
         pressed_ = hit;
         update();
@@ -70,9 +74,7 @@ void TitleBar::mousePressEvent(QMouseEvent* e) {
 
 void TitleBar::mouseReleaseEvent(QMouseEvent* e) {
     if (pressed_ == QStyle::SC_None) return QWidget::mouseReleaseEvent(e);
-    QStyleOptionTitleBar o;
-    initOption(o);
-    const auto hit = style()->hitTestComplexControl(QStyle::CC_TitleBar, &o, e->position().toPoint(), this);
+    const QStyle::SubControl hit = partAt(e->position().toPoint());
     const auto was = pressed_;
     pressed_ = QStyle::SC_None;
     update();

@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Title bars drawn by the program itself, for windows of fixed size on a
 // windowing system that leaves the decorations to the client (Wayland): the
 // whole caption, a close box, a minimize box where the window may be
 // minimized, and no maximize box; dragging the bar moves the window.
-// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QStyle>
@@ -32,6 +32,7 @@ protected:
 
 private:
     void initOption(QStyleOptionTitleBar& o) const;
+    QStyle::SubControl partAt(QPoint p) const;  // the box or the label under p
 
     QWidget* window_;
     bool minimizable_;
