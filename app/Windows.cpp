@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Display.h"
 #include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
@@ -72,9 +73,8 @@ bool fits(const std::vector<Rect>& windows, double scale, const QRect& area, boo
 }  // namespace
 
 int playInWindows(const Options& opts, int argc, char** argv) {
-    const bool platformSet = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!platformSet && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::cerr << "drommelby: no display to open windows on (run it under xvfb-run, or use --script)\n";
+    if (const std::string problem = displayProblem(); !problem.empty()) {
+        std::cerr << "drommelby: " << problem << '\n';
         return 1;
     }
     bool ok = false;
