@@ -28,23 +28,28 @@ enum class Answer { Yes, No, Unknown };
 // platform plugins load the same ones.
 void* library(const char* name) { return dlopen(name, RTLD_LAZY | RTLD_LOCAL); }
 
-Answer xDisplayAnswers() {
-    void* lib = library("libxcb.so.1");
+using Disconnect = void (*)(void*);
+
+// Whether the X display answers; `lib` and `connection` are left open where it does.
+Answer xDisplayAnswers(void*& lib, void*& connection) {
+    lib = library("libxcb.so.1");
     if (!lib) return Answer::Unknown;
     using Connect = void* (*)(const char*, int*);
     using HasError = int (*)(void*);
-    using Disconnect = void (*)(void*);
     auto connect = reinterpret_cast<Connect>(dlsym(lib, "xcb_connect"));
     auto hasError = reinterpret_cast<HasError>(dlsym(lib, "xcb_connection_has_error"));
     auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "xcb_disconnect"));
-    Answer answer = Answer::Unknown;
     if (connect && hasError && disconnect) {
         void* c = connect(nullptr, nullptr);  // DISPLAY, and its authorization
-        answer = hasError(c) ? Answer::No : Answer::Yes;
+        if (!hasError(c)) {
+            connection = c;
+            return Answer::Yes;
+        }
         disconnect(c);  // also frees a connection that failed
     }
     dlclose(lib);
-    return answer;
+    lib = nullptr;
+    return connect && hasError && disconnect ? Answer::No : Answer::Unknown;
 }
 
 Answer waylandDisplayAnswers() {
@@ -53,7 +58,6 @@ Answer waylandDisplayAnswers() {
     void* lib = library("libwayland-client.so.0");
     if (!lib) return Answer::Unknown;
     using Connect = void* (*)(const char*);
-    using Disconnect = void (*)(void*);
     auto connect = reinterpret_cast<Connect>(dlsym(lib, "wl_display_connect"));
     auto disconnect = reinterpret_cast<Disconnect>(dlsym(lib, "wl_display_disconnect"));
     Answer answer = Answer::Unknown;
@@ -70,7 +74,17 @@ Answer waylandDisplayAnswers() {
 
 }  // namespace
 
-std::string displayProblem() {
+DisplayProbe::DisplayProbe() : problem_(probe(xcb_, connection_)) {}
+
+void DisplayProbe::close() {
+#ifdef DROMMELBY_PROBE_DISPLAYS
+    if (connection_) reinterpret_cast<Disconnect>(dlsym(xcb_, "xcb_disconnect"))(connection_);
+    if (xcb_) dlclose(xcb_);
+#endif
+    connection_ = xcb_ = nullptr;
+}
+
+std::string DisplayProbe::probe(void*& xcb, void*& connection) {
     const std::string platform = environment("QT_QPA_PLATFORM");
     const std::string x = environment("DISPLAY"), wayland = environment("WAYLAND_DISPLAY");
     if (platform.empty() && x.empty() && wayland.empty())
@@ -91,7 +105,7 @@ std::string displayProblem() {
         else if (!name.empty())
             return "";  // a platform that needs no display, or one this does not know: the toolkit decides
     }
-    const Answer xAnswer = tryX ? xDisplayAnswers() : Answer::No;
+    const Answer xAnswer = tryX ? xDisplayAnswers(xcb, connection) : Answer::No;
     const Answer waylandAnswer = tryWayland ? waylandDisplayAnswers() : Answer::No;
     if (xAnswer == Answer::No && waylandAnswer == Answer::No) {
         const std::string shownX = showInMessage(x),
@@ -111,6 +125,9 @@ std::string displayProblem() {
         if (xAnswer == Answer::Yes && waylandAnswer == Answer::No) setenv("QT_QPA_PLATFORM", "xcb", 1);
         if (waylandAnswer == Answer::Yes && xAnswer == Answer::No) setenv("QT_QPA_PLATFORM", "wayland", 1);
     }
+#else
+    (void)xcb;
+    (void)connection;
 #endif
     return "";
 }

@@ -73,8 +73,9 @@ bool fits(const std::vector<Rect>& windows, double scale, const QRect& area, boo
 }  // namespace
 
 int playInWindows(const Options& opts, int argc, char** argv) {
-    if (const std::string problem = displayProblem(); !problem.empty()) {
-        std::cerr << "drommelby: " << problem << '\n';
+    DisplayProbe display;
+    if (!display.problem().empty()) {
+        std::cerr << "drommelby: " << display.problem() << '\n';
         return 1;
     }
     bool ok = false;
@@ -112,6 +113,7 @@ int playInWindows(const Options& opts, int argc, char** argv) {
             app.emplace(argc, argv);
         }
     }
+    display.close();  // the toolkit has its own connection now
     app->setQuitOnLastWindowClosed(false);
     qt::applyClassicLook(*app);
     app->setWindowIcon(qt::programIcon());

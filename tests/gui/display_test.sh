@@ -54,7 +54,8 @@ command -v Xvfb >/dev/null || { echo "skipped the live display: Xvfb is not inst
 exec {fd}>"$work/displayfd"
 Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+# The number is whole once its line ends.
+for _ in $(seq 200); do [ -s "$work/displayfd" ] && [ -z "$(tail -c1 "$work/displayfd")" ] && break; sleep 0.05; done
 live=:$(head -n1 "$work/displayfd")
 game DISPLAY="$live" WAYLAND_DISPLAY=wayland-stale XDG_SESSION_TYPE=wayland >"$work/out" 2>"$work/err" &
 pid=$!
