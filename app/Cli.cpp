@@ -4,9 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#ifndef DROMMELBY_VERSION
-#define DROMMELBY_VERSION "0"
-#endif
+#include "core/Version.h"
 
 namespace drommelby {
 
@@ -34,7 +32,7 @@ std::string usage() {
            "command line or script.\n";
 }
 
-std::string versionText() { return std::string("drommelby (Drommelby II) ") + DROMMELBY_VERSION + "\n"; }
+std::string versionText() { return std::string("drommelby (Drommelby II) ") + kVersion + "\n"; }
 
 std::variant<Options, std::string> parseCommandLine(int argc, const char* const* argv) {
     Options o;
