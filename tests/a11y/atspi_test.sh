@@ -13,9 +13,9 @@ layout=$(mktemp)
 "$layoutdump" > "$layout"
 export GAME=$game EVERY=$every HERE=$here LAUNCHER=$launcher LAYOUT=$layout
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-. "$here/xserver.sh"
+. "$here/../xserver.sh"
 start_xvfb -screen 0 1024x768x24 -nolisten tcp
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$layout"' EXIT
+trap 'stop_xvfb; rm -f "$layout"' EXIT
 dbus-run-session -- bash -c '
   "$LAUNCHER" --launch-immediately & bus=$!
   trap "kill $bus 2>/dev/null; wait 2>/dev/null" EXIT

@@ -28,7 +28,7 @@ export HOME=$out/home XDG_RUNTIME_DIR=$out/run XDG_CONFIG_HOME=$out/home/.config
 export XDG_DATA_HOME=$out/home/.local/share XDG_CACHE_HOME=$out/home/.cache
 export GAME=$game HERE=$here LAUNCHER=$launcher SCRIPT=$script OUT=$out MODE="$*"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-. "$here/xserver.sh"
+. "$here/../xserver.sh"
 start_xvfb -screen 0 1024x768x24 -nolisten tcp
 dbus-run-session -- bash -c '
   "$LAUNCHER" --launch-immediately & bus=$!
