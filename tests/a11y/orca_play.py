@@ -375,8 +375,9 @@ class Player:
                 self.bring_forward(args[0])
             elif op == "key":
                 *mods, name = args[0].split("+")
+                keys = "+".join([m.lower() for m in mods] + [name.lower() if len(name) == 1 else name])
                 start = self.log.mark()
-                self.key("+".join([m.lower() for m in mods] + [name.lower() if len(name) == 1 else name]), self.effect(n))
+                self.key(keys, self.effect(n))
             elif op == "wait":
                 start = self.log.mark()
                 time.sleep(int(args[0]) / 1000)  # the game's timers run on real time
