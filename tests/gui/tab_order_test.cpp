@@ -101,7 +101,7 @@ int play(Mode mode, const std::string& script) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     QApplication app(argc, argv);
     qt::applyClassicLook(app);
     if (argc < 2) {
@@ -114,4 +114,7 @@ int main(int argc, char** argv) {
     for (Mode mode : {Mode::Separate, Mode::Desktop})
         if (const int status = play(mode, text.str()); status != 0) return status;
     return 0;
+} catch (const std::exception& e) {
+    std::cerr << "tab_order_test: " << e.what() << "\n";
+    return 1;
 }
