@@ -12,11 +12,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cmath>
 
 #include "runtime/Runtime.h"
 #include "runtime/qt/Accessible.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/NativeWatch.h"
+#include "runtime/qt/Placement.h"
 #include "runtime/qt/TitleBar.h"
 
 namespace drommelby::qt {
@@ -74,6 +76,8 @@ WindowMirror::WindowMirror(Mode mode) {
     if (mode == Mode::Desktop) {
         desktop_ = new DesktopWindow(*this);
         connect(desktop_->area, &QMdiArea::subWindowActivated, this, &WindowMirror::subWindowActivated);
+    } else {
+        watchScreens();
     }
 }
 
@@ -88,6 +92,7 @@ WindowMirror::~WindowMirror() {
 void WindowMirror::attach(Runtime& rt) {
     rt_ = &rt;
     records_.assign(static_cast<std::size_t>(rt.formCount()), Record{});
+    fitToScreen(false);
     rt.addObserver(*this);
     for (int f = 0; f < rt.formCount(); ++f)
         if (rt.isLoaded(f)) formLoaded(f);
@@ -140,6 +145,91 @@ void WindowMirror::closeAll() {
     }
 }
 
+// --- Places on the screen --------------------------------------------------------------
+
+QPoint WindowMirror::place(int form) const {
+    const FormDef& d = rt_->form(form);
+    return QPoint(toPixels(d.left), toPixels(d.top)) + offset_;
+}
+
+void WindowMirror::putAtPlace(int form) {
+    Record* r = record(form);
+    // Subwindows stay at theirs in the desktop; where the client draws its own title bar (Wayland)
+    // the compositor places the window.
+    if (!r || !r->window || r->sub || r->titled || !r->window->isWindow()) return;
+    r->hiddenAt.reset();
+    FormWindow* w = r->window;
+    // The client area at the place, the frame around it wherever the window manager puts it.
+    w->setGeometry(QRect(place(form), w->size()));
+}
+
+void WindowMirror::fitToScreen(bool always) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (desktop_ || !rt_ || !screen || screen->availableGeometry().isEmpty()) return;
+    // In the screen's pixels, as the window manager's title bars are; the offset back in the windows'.
+    const double scale = screen->devicePixelRatio();
+    const QRect g = screen->availableGeometry();
+    const Rect area{static_cast<int>(std::lround(g.x() * scale)), static_cast<int>(std::lround(g.y() * scale)),
+                    static_cast<int>(std::lround(g.width() * scale)),
+                    static_cast<int>(std::lround(g.height() * scale))};
+    usedFrame_ = frameMargins();
+    const Point d = qt::offset(arrangement(*rt_, false), scale, area, usedFrame_);
+    const auto logical = [scale](int v) {  // away from zero: a fraction of a pixel would leave the area
+        return static_cast<int>(v >= 0 ? std::ceil(v / scale) : -std::ceil(-v / scale));
+    };
+    const QPoint now(logical(d.x), logical(d.y));
+    if (now == offset_ && !always) return;
+    offset_ = now;
+    for (int form = 0; form < static_cast<int>(records_.size()); ++form) putAtPlace(form);
+}
+
+FrameMargins WindowMirror::frameMargins() const {
+    // The frames as the window manager draws them, once one is on the screen; the title bar no lower
+    // than at the start, so that the same screen gives the same offset.
+    FrameMargins m = usedFrame_;  // a frame seen once counts on: windows do not move when it goes
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double scale = screen ? screen->devicePixelRatio() : 1;
+    const auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    for (const Record& r : records_) {
+        if (!r.window || !r.window->isWindow() || !r.window->isVisible()) continue;
+        const QRect outer = r.window->frameGeometry(), inner = r.window->geometry();
+        m.left = std::max(m.left, px(inner.left() - outer.left()));
+        m.top = std::max(m.top, px(inner.top() - outer.top()));
+        m.right = std::max(m.right, px(outer.right() - inner.right()));
+        m.bottom = std::max(m.bottom, px(outer.bottom() - inner.bottom()));
+    }
+    return m;
+}
+
+void WindowMirror::watchScreens() {
+    refit_ = new QTimer(this);
+    refit_->setSingleShot(true);
+    connect(refit_, &QTimer::timeout, this, [this] {
+        fitToScreen(true);
+        // A window manager may move windows again once it has taken the change in: answered once more.
+        if (--refitsLeft_ > 0) refit_->start(700);
+    });
+    const auto follow = [this](QScreen* screen) {
+        if (!screen) return;
+        connect(screen, &QScreen::geometryChanged, this, &WindowMirror::screenChanged, Qt::UniqueConnection);
+        connect(screen, &QScreen::availableGeometryChanged, this, &WindowMirror::screenChanged, Qt::UniqueConnection);
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &WindowMirror::screenChanged, Qt::UniqueConnection);
+    };
+    follow(QGuiApplication::primaryScreen());
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this, follow](QScreen* screen) {
+        follow(screen);
+        screenChanged();
+    });
+}
+
+void WindowMirror::screenChanged() {
+    if (!rt_) return;
+    // The window manager takes the change in too and may move windows meanwhile: the places are
+    // applied after it, and once more a little later.
+    refitsLeft_ = 2;
+    refit_->start(300);
+}
+
 // --- Observer -------------------------------------------------------------------------
 
 void WindowMirror::formLoaded(int form) {
@@ -154,6 +244,7 @@ void WindowMirror::formLoaded(int form) {
             r.titled = new TitledWindow(r.window, !d.dialog, type, desktop_, [this, form] { windowActivated(form); });
         } else {
             r.window = new FormWindow(*this, *rt_, form, desktop_, type | Qt::MSWindowsFixedSizeDialogHint);
+            putAtPlace(form);
         }
         return;
     }
@@ -409,6 +500,7 @@ void WindowMirror::nativeWindowLost(int form) {
     unloaded_.emplace_back(old);
     old->deleteLater();
     record(form)->window = new FormWindow(*this, *rt_, form, old->parentWidget(), old->windowFlags());
+    putAtPlace(form);
     forget(form);
     if (acceptsInput()) rt_->closeByFrame(form);  // gone from the screen as if closed by its frame
     if (rt_->isVisible(form)) {
@@ -442,6 +534,8 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowMirror::exposeFilter(QObject* watched) {
+    // A window on the screen shows how large the window manager's frames are: the offset follows.
+    if (!desktop_ && frameMargins() != usedFrame_) fitToScreen(false);
     const QWidget* target = activationTarget();
     if (target && watched == target->windowHandle())
         QTimer::singleShot(0, this, [this] { sendActivation(); });  // after the window has taken the expose

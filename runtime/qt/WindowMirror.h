@@ -17,8 +17,10 @@
 #include "runtime/qt/Activation.h"
 #include "runtime/qt/Announcer.h"
 #include "runtime/qt/FormWindow.h"
+#include "runtime/qt/Placement.h"
 
 class QKeyEvent;
+class QTimer;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -62,6 +64,11 @@ public:
     void setInputBlocked(bool blocked) { blockInput_ = blocked; }
     // Hides every window for good: the program ends.
     void closeAll();
+    // Separate windows: the one offset by which every window's place is moved so that all of them lie
+    // in the screen's available area with their title bars (none where they fit at their places).
+    // Applied again, with every window put back at its place, whenever the screen, its size or the
+    // area its panels leave changes.
+    QPoint offset() const { return offset_; }
 
     // --- Observer ---------------------------------------------------------------
     void formLoaded(int form) override;
@@ -101,6 +108,18 @@ private:
     // The system activated a window that the player did not choose (while input is dropped, or as
     // the late echo of a show): the model's windows go back over it, and its active one stays so.
     void reassert(int form);
+    // Where the client area of the form's window goes: its place in the layout, moved by the offset.
+    QPoint place(int form) const;
+    // Moves the form's window (shown or not) to its place; the window manager is asked again.
+    void putAtPlace(int form);
+    // The offset for the primary screen as it is now; every window goes to its place when it changed
+    // or when `always`.
+    void fitToScreen(bool always);
+    // The largest frame of the windows seen on the screen so far, in the screen's pixels.
+    FrameMargins frameMargins() const;
+    void watchScreens();
+    // The screen changed: once its window manager has reacted, the windows go to their places.
+    void screenChanged();
     // The native window of a form was destroyed from outside: a fresh one takes its place.
     void nativeWindowLost(int form);
     // The form's frame is gone from the screen: nothing is asked of it or known about it.
@@ -133,6 +152,10 @@ private:
     DesktopWindow* desktop_ = nullptr;
     int desktopCloseForm_ = -1;
     Activation activation_;
+    QPoint offset_;
+    FrameMargins usedFrame_;   // the frames the offset was fitted to
+    QTimer* refit_ = nullptr;  // a screen change settles: fit, and once more a little later
+    int refitsLeft_ = 0;
     std::vector<int> stacked_;  // the shown frames, front to back, in the order we last raised them
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
