@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "runtime/Runtime.h"
 #include "runtime/qt/Accessible.h"
@@ -335,12 +336,45 @@ void WindowMirror::formShown(int form) {
         // Showing a window asks for its activation too (the toolkit or the window manager gives
         // it): its report, whenever it comes, is that echo and not the player's choice.
         activation_.shown(form);
+        if (sharesCaption(form)) {
+            deferShow(form);
+            f = nullptr;
+        }
     }
-    f->show();
+    if (f) f->show();
     restack();
     requestActivation(form);
     // A window that comes forward gives the focus to its first control that can take it.
     window(form)->focusFirst();
+}
+
+// A window manager that numbers windows of one caption ("<2>") does so when it takes a window on
+// while another of that caption is on the screen, and keeps the number. Where the game shows a
+// window of the same caption as one it is about to hide (a scene after the title, the next scene),
+// the window goes on the screen once the handler is done, after the other has gone.
+bool WindowMirror::sharesCaption(int form) const {
+    if (!native_) return false;  // window managers of X11 do it; elsewhere the window shows at once
+    const QString caption = frame(form)->windowTitle();
+    for (int other = 0; other < static_cast<int>(records_.size()); ++other)
+        if (QWidget* f = frame(other);
+            other != form && f && f->isWindow() && f->isVisible() && f->windowTitle() == caption)
+            return true;
+    return false;
+}
+
+void WindowMirror::deferShow(int form) {
+    if (std::find(deferred_.begin(), deferred_.end(), form) == deferred_.end()) deferred_.push_back(form);
+    QTimer::singleShot(0, this, [this] { showDeferred(); });
+}
+
+void WindowMirror::showDeferred() {
+    if (deferred_.empty()) return;
+    const Activation::Applying applying(activation_);
+    const std::vector<int> forms = std::exchange(deferred_, {});
+    for (int form : forms)
+        if (QWidget* f = frame(form); f && rt_->isVisible(form) && !f->isVisible()) f->show();
+    restack();
+    if (rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
 }
 
 void WindowMirror::formHidden(int form) {
@@ -366,6 +400,7 @@ void WindowMirror::handOver(int form) {
 
 void WindowMirror::forget(int form) {
     std::erase(stacked_, form);
+    std::erase(deferred_, form);
     activation_.forget(form);
 }
 

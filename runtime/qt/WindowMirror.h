@@ -130,6 +130,11 @@ private:
     void rebuildAt(double scale);
     // The screen changed: once its window manager has reacted, the windows go to their places.
     void screenChanged();
+    // Whether another window of the form's caption is on the screen; then its showing waits for the
+    // handler to end (window managers number windows of one caption).
+    bool sharesCaption(int form) const;
+    void deferShow(int form);
+    void showDeferred();
     // The native window of a form was destroyed from outside: a fresh one takes its place.
     void nativeWindowLost(int form);
     // The form's frame is gone from the screen: nothing is asked of it or known about it.
@@ -168,7 +173,8 @@ private:
     int refitsLeft_ = 0;
     double askedScale_ = 0;  // 0: the scale stays
     std::function<void(double, int)> fallback_;
-    std::vector<int> stacked_;  // the shown frames, front to back, in the order we last raised them
+    std::vector<int> deferred_;  // shown by the model, on the screen once the handler is done
+    std::vector<int> stacked_;   // the shown frames, front to back, in the order we last raised them
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
     bool toldToWait_ = false;

@@ -118,6 +118,8 @@ class Fit(wm_play.Session):
             if w["w"] != lay["width"] * self.scale:
                 problems.append(f"{form} is {w['w']} px wide, {lay['width'] * self.scale} at scale {self.scale}")
             offsets[form] = (w["x"] - lay["left"] * self.scale, w["y"] - lay["top"] * self.scale)
+            if w["visible_name"] not in (None, lay["caption"]):
+                problems.append(f"{form} is shown as {w['visible_name']!r}, expected {lay['caption']!r}")
             fx, fy, fw, fh = self.frame_rect(w)
             if fx < ax or fy < ay or fx + fw > ax + aw or fy + fh > ay + ah:
                 problems.append(f"{form}'s frame {fx},{fy} {fw}x{fh} is not inside the work area {ax},{ay} {aw}x{ah}")
@@ -180,7 +182,8 @@ class Fit(wm_play.Session):
         self.click("inven.Command3", beside)
         self.set_panel(None)
         self.check("no panel", home)
-        for c in ("inbox.Command1", "Form1.Command8", "quit.Command1"):
+        # East and back West: a scene after a scene of the same caption.
+        for c in ("inbox.Command1", "Form1.Command5", "Form2.Command3", "Form1.Command8", "quit.Command1"):
             self.click(c, home)
 
     def play_screen(self):

@@ -8,7 +8,8 @@ and the game with --trace. Each step is a pointer click (xdotool), a click on a 
 minimize or a destroyed native window; after each step it checks
   - the trace against the headless transcript of the same steps (drommelby --script),
   - on X11: every window's client area at its place, the windows stacked in the game's order with
-    the front one active (_NET_ACTIVE_WINDOW), and each title (_NET_WM_NAME) the game's caption,
+    the front one active (_NET_ACTIVE_WINDOW), and each title (_NET_WM_NAME; _NET_WM_VISIBLE_NAME where
+    the window manager sets one) the game's caption,
   - that the game and the window manager are quiet: no stream of activations or restacking on
     the root window, and little CPU time, over a second of idle.
 Exit status 0 when all holds, 1 on a failure, 77 when the window manager cannot run here.
@@ -196,7 +197,8 @@ class Game:
         out = run("xdotool", "search", "--pid", str(self.proc.pid), check=False)
         found = {}
         for wid in (int(w) for w in out.split()):
-            p = xprop(wid, "WM_WINDOW_ROLE", "_NET_WM_NAME", "WM_NAME", "WM_STATE", "_NET_WM_STATE")
+            p = xprop(wid, "WM_WINDOW_ROLE", "_NET_WM_NAME", "WM_NAME", "WM_STATE", "_NET_WM_STATE",
+                      "_NET_WM_VISIBLE_NAME")
             role = unquote(p.get("WM_WINDOW_ROLE"))
             if not role:
                 continue
@@ -206,7 +208,7 @@ class Game:
             if re.search(r"window state: Iconic", state):
                 iconic = True
             w = dict(g, id=wid, role=role, name=unquote(p.get("_NET_WM_NAME")), wm_name=unquote(p.get("WM_NAME")),
-                     iconic=iconic)
+                     iconic=iconic, visible_name=unquote(p.get("_NET_WM_VISIBLE_NAME")))
             # A form's window destroyed and made anew: the one on screen counts.
             if role not in found or (w["viewable"] and not found[role]["viewable"]):
                 found[role] = w
@@ -561,6 +563,9 @@ class Session:
             if w["name"] != lay["caption"] or w["wm_name"] != lay["caption"]:
                 problems.append(f"{form} is titled {w['name']!r} (WM_NAME {w['wm_name']!r}), "
                                 f"expected {lay['caption']!r}")
+            # What the window manager shows, where it says (KWin numbers windows of one caption: "<2>").
+            if w["visible_name"] not in (None, lay["caption"]):
+                problems.append(f"{form} is shown as {w['visible_name']!r}, expected {lay['caption']!r}")
         for form, w in windows.items():
             if w["viewable"] and form not in expected:
                 problems.append(f"{form} is on the screen but not in the game's windows")
