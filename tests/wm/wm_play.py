@@ -362,12 +362,8 @@ class Session:
                 c = next(c for c in self.layout[form]["controls"] if c["name"] == control)
                 x, y = self.wayland_origin(form)
                 point = x + c["x"] + c["w"] // 2, y + c["y"] + c["h"] // 2
-                before, was = (self.shot() if arg == "Form1.Command8" else None), self.pointer
                 self.click_at(*point)
                 self.commands.append(f"click {arg}")
-                if arg == "Form1.Command8":  # the quit dialog opens, a window of its own
-                    self.wait_for(lambda: "show quit" in self.game.events()[-1:], "show quit")
-                    self.find_dialog("quit", before, [point, was])
                 return True
             self.click_at(*self.click_point(arg))
             self.commands.append(f"click {arg}")
@@ -418,8 +414,7 @@ class Session:
 
     # --- Wayland: the desktop mode, found on the screen ---------------------------------------
     # A Wayland client cannot tell where its windows are, so the driver finds the desktop window by
-    # its teal background and each subwindow at its place in it; the quit dialog, a window of its
-    # own that the compositor places, by what changed on the screen when it appeared.
+    # its teal background and each subwindow at its place in it, the quit dialog too.
 
     def shot(self):
         from PIL import Image
@@ -466,38 +461,8 @@ class Session:
 
     def wayland_origin(self, form):
         lay = self.layout[form]
-        if not lay["dialog"]:
-            return (self.area[0] + lay["left"] + self.border,
-                    self.area[1] + lay["top"] + self.top + self.menu_height(form))
-        if form not in self.placed:
-            raise Fail(f"{form} was not found on the screen")
-        return self.placed[form]
-
-    def find_dialog(self, form, before, near):
-        """The dialog's client area: the box of what changed when it appeared, less where the pointer
-        was and is (the compositor draws it) and the desktop window's title bar."""
-        from PIL import ImageChops, ImageDraw
-        lay = self.layout[form]
-        def found():
-            diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
-            draw = ImageDraw.Draw(diff)
-            for x, y in near:  # the pointer moved from one to the other
-                draw.rectangle([x - 60, y - 30, x + 60, y + 30], fill=0)
-            draw.rectangle([0, 0, diff.size[0], self.area[1] - 1], fill=0)  # the desktop's own title, now inactive
-            box = largest_blob(diff)
-            self.last_box = box
-            if not box:
-                return False
-            w, h = box[2] - box[0], box[3] - box[1]
-            border = (w - lay["width"]) // 2
-            if not (0 <= border < 12 and lay["height"] + 10 < h < lay["height"] + 60):
-                return False
-            self.placed[form] = (box[0] + border, box[3] - border - lay["height"])
-            return True
-        try:
-            self.wait_for(found, f"{form} on the screen", timeout=5)
-        except Fail:
-            raise Fail(f"{form} not found on the screen: what changed when it appeared spans {self.last_box}")
+        return (self.area[0] + lay["left"] + self.border,
+                self.area[1] + lay["top"] + self.top + self.menu_height(form))
 
     def title_active(self, form):
         """Whether the form's subwindow shows the active title colour at its title bar's right end."""
@@ -610,7 +575,7 @@ class Session:
                             + "\n              ".join(got[len(got) - 6:]) + "\n    expected: "
                             + "\n              ".join(events[len(events) - 6:]))
         terminated = events and events[-1] == "terminate"
-        if not terminated and self.wayland and windows and not self.layout[windows[0]]["dialog"]:
+        if not terminated and self.wayland and windows:
             deadline = time.time() + 3
             while not (front := self.title_active(windows[0])) and time.time() < deadline:
                 time.sleep(0.1)
