@@ -53,8 +53,11 @@ WAYLAND = {
 # The steps: (what, argument). "click FORM.CONTROL" clicks the middle of the control; "frame FORM"
 # clicks the window's title bar; "minimize FORM" minimizes it (xdotool windowminimize); "destroy FORM"
 # destroys its native window (xdotool windowclose), which the game takes as a close by the frame;
-# "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front.
+# "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front; "msgbox FORM.CONTROL"
+# clicks a control that opens a message box, checks on Wayland that the box is over that window, and
+# answers it with Enter.
 STEPS = [
+    ("msgbox", "title.Command2"),  # Story: a message box, answered with Enter
     ("click", "title.Command1"),   # Start
     ("click", "info.Command6"),    # Hand
     ("click", "Form1.Picture2"),   # on the mailbox: the close-up opens
@@ -356,6 +359,16 @@ class Session:
 
     def do(self, what, arg):
         """Plays one step; returns False when it does not apply under this window manager."""
+        if what == "msgbox":
+            before = self.shot() if self.wayland else None
+            self.do("click", arg)
+            self.wait_for(lambda: self.game.events()[-1:] and self.game.events()[-1].startswith("msgbox"),
+                          "the message box")
+            if self.wayland:
+                self.box_over(arg.split(".")[0], before)
+            time.sleep(0.3)
+            run("xdotool", "key", "Return")
+            return True
         if what == "click":
             if self.wayland:
                 form, control = arg.split(".")
@@ -463,6 +476,22 @@ class Session:
         lay = self.layout[form]
         return (self.area[0] + lay["left"] + self.border,
                 self.area[1] + lay["top"] + self.top + self.menu_height(form))
+
+    def box_over(self, form, before):
+        """On Wayland, where the compositor places windows: the message box is centred over the form's
+        window in the desktop (not at the screen's corner), found by what changed when it opened."""
+        from PIL import ImageChops
+        lay = self.layout[form]
+        x0, y0 = self.wayland_origin(form)
+        want = (x0 + lay["width"] // 2, y0 + lay["height"] // 2)
+        def centred():
+            diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
+            self.last_box = box = largest_blob(diff)
+            return box and abs((box[0] + box[2]) // 2 - want[0]) < 40 and abs((box[1] + box[3]) // 2 - want[1]) < 60
+        try:
+            self.wait_for(centred, "the message box", timeout=5)
+        except Fail:
+            raise Fail(f"the message box spans {self.last_box}, not centred over {form} at {want}")
 
     def title_active(self, form):
         """Whether the form's subwindow shows the active title colour at its title bar's right end."""
