@@ -149,11 +149,16 @@ void WindowMirror::host(QDialog* dialog) {
     sub->setObjectName(dialog->objectName());
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setOption(QMdiSubWindow::RubberBandResize, false);
-    connect(dialog, &QObject::destroyed, sub, &QObject::deleteLater);
+    // Let go before the subwindow goes: while a widget is destroyed, it is no subwindow any more.
+    connect(dialog, &QObject::destroyed, this, [this, sub] {
+        if (hosted_ == sub) hosted_ = nullptr;
+        sub->deleteLater();
+    });
     connect(dialog, &QDialog::finished, this, [this, sub] {
         // Gone at once (the dialog is deleted later); the game's active window comes forward again.
         const Activation::Applying applying(activation_);
         sub->hide();
+        if (hosted_ == sub) hosted_ = nullptr;
         if (rt_ && rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
     });
     // A message box takes its size as it is shown; the subwindow then takes the box's.
