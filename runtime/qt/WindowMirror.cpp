@@ -273,6 +273,7 @@ void WindowMirror::rebuildAt(double scale) {
     // round of the refit comes back to it.
     if (!acceptsInput() || QApplication::activeModalWidget()) {
         refitsLeft_ = std::max(refitsLeft_, 2);
+        if (!refit_->isActive()) refit_->start(700);
         return;
     }
     const double now = QGuiApplication::primaryScreen()->devicePixelRatio();
