@@ -698,8 +698,9 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowMirror::exposeFilter(QObject* watched) {
-    // A window on the screen shows how large the window manager's frames are: the offset follows.
-    if (!desktop_ && frameMargins() != usedFrame_) fitToScreen(false);
+    // A window on the screen shows how large the window manager's frames are: the offset (or the
+    // scale, which makes the windows anew) follows, once the expose has been delivered.
+    if (!desktop_ && frameMargins() != usedFrame_) QTimer::singleShot(0, this, [this] { fitToScreen(false); });
     const QWidget* target = activationTarget();
     if (target && watched == target->windowHandle())
         QTimer::singleShot(0, this, [this] { sendActivation(); });  // after the window has taken the expose
