@@ -8,7 +8,8 @@ and the game with --trace. Each step is a pointer click (xdotool), a click on a 
 minimize or a destroyed native window; after each step it checks
   - the trace against the headless transcript of the same steps (drommelby --script),
   - on X11: every window's client area at its place, the windows stacked in the game's order with
-    the front one active (_NET_ACTIVE_WINDOW), and each title (_NET_WM_NAME) the game's caption,
+    the front one active (_NET_ACTIVE_WINDOW), and each title (_NET_WM_NAME; _NET_WM_VISIBLE_NAME where
+    the window manager sets one) the game's caption,
   - that the game and the window manager are quiet: no stream of activations or restacking on
     the root window, and little CPU time, over a second of idle.
 Exit status 0 when all holds, 1 on a failure, 77 when the window manager cannot run here.
@@ -52,8 +53,11 @@ WAYLAND = {
 # The steps: (what, argument). "click FORM.CONTROL" clicks the middle of the control; "frame FORM"
 # clicks the window's title bar; "minimize FORM" minimizes it (xdotool windowminimize); "destroy FORM"
 # destroys its native window (xdotool windowclose), which the game takes as a close by the frame;
-# "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front.
+# "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front; "msgbox FORM.CONTROL"
+# clicks a control that opens a message box, checks on Wayland that the box is over that window, and
+# answers it with Enter.
 STEPS = [
+    ("msgbox", "title.Command2"),  # Story: a message box, answered with Enter
     ("click", "title.Command1"),   # Start
     ("click", "info.Command6"),    # Hand
     ("click", "Form1.Picture2"),   # on the mailbox: the close-up opens
@@ -196,7 +200,8 @@ class Game:
         out = run("xdotool", "search", "--pid", str(self.proc.pid), check=False)
         found = {}
         for wid in (int(w) for w in out.split()):
-            p = xprop(wid, "WM_WINDOW_ROLE", "_NET_WM_NAME", "WM_NAME", "WM_STATE", "_NET_WM_STATE")
+            p = xprop(wid, "WM_WINDOW_ROLE", "_NET_WM_NAME", "WM_NAME", "WM_STATE", "_NET_WM_STATE",
+                      "_NET_WM_VISIBLE_NAME")
             role = unquote(p.get("WM_WINDOW_ROLE"))
             if not role:
                 continue
@@ -206,7 +211,7 @@ class Game:
             if re.search(r"window state: Iconic", state):
                 iconic = True
             w = dict(g, id=wid, role=role, name=unquote(p.get("_NET_WM_NAME")), wm_name=unquote(p.get("WM_NAME")),
-                     iconic=iconic)
+                     iconic=iconic, visible_name=unquote(p.get("_NET_WM_VISIBLE_NAME")))
             # A form's window destroyed and made anew: the one on screen counts.
             if role not in found or (w["viewable"] and not found[role]["viewable"]):
                 found[role] = w
@@ -354,18 +359,24 @@ class Session:
 
     def do(self, what, arg):
         """Plays one step; returns False when it does not apply under this window manager."""
+        if what == "msgbox":
+            before = self.shot() if self.wayland else None
+            self.do("click", arg)
+            self.wait_for(lambda: self.game.events()[-1:] and self.game.events()[-1].startswith("msgbox"),
+                          "the message box")
+            if self.wayland:
+                self.box_over(arg.split(".")[0], before)
+            time.sleep(0.3)
+            run("xdotool", "key", "Return")
+            return True
         if what == "click":
             if self.wayland:
                 form, control = arg.split(".")
                 c = next(c for c in self.layout[form]["controls"] if c["name"] == control)
                 x, y = self.wayland_origin(form)
                 point = x + c["x"] + c["w"] // 2, y + c["y"] + c["h"] // 2
-                before, was = (self.shot() if arg == "Form1.Command8" else None), self.pointer
                 self.click_at(*point)
                 self.commands.append(f"click {arg}")
-                if arg == "Form1.Command8":  # the quit dialog opens, a window of its own
-                    self.wait_for(lambda: "show quit" in self.game.events()[-1:], "show quit")
-                    self.find_dialog("quit", before, [point, was])
                 return True
             self.click_at(*self.click_point(arg))
             self.commands.append(f"click {arg}")
@@ -416,8 +427,7 @@ class Session:
 
     # --- Wayland: the desktop mode, found on the screen ---------------------------------------
     # A Wayland client cannot tell where its windows are, so the driver finds the desktop window by
-    # its teal background and each subwindow at its place in it; the quit dialog, a window of its
-    # own that the compositor places, by what changed on the screen when it appeared.
+    # its teal background and each subwindow at its place in it, the quit dialog too.
 
     def shot(self):
         from PIL import Image
@@ -464,38 +474,24 @@ class Session:
 
     def wayland_origin(self, form):
         lay = self.layout[form]
-        if not lay["dialog"]:
-            return (self.area[0] + lay["left"] + self.border,
-                    self.area[1] + lay["top"] + self.top + self.menu_height(form))
-        if form not in self.placed:
-            raise Fail(f"{form} was not found on the screen")
-        return self.placed[form]
+        return (self.area[0] + lay["left"] + self.border,
+                self.area[1] + lay["top"] + self.top + self.menu_height(form))
 
-    def find_dialog(self, form, before, near):
-        """The dialog's client area: the box of what changed when it appeared, less where the pointer
-        was and is (the compositor draws it) and the desktop window's title bar."""
-        from PIL import ImageChops, ImageDraw
+    def box_over(self, form, before):
+        """On Wayland, where the compositor places windows: the message box is centred over the form's
+        window in the desktop (not at the screen's corner), found by what changed when it opened."""
+        from PIL import ImageChops
         lay = self.layout[form]
-        def found():
+        x0, y0 = self.wayland_origin(form)
+        want = (x0 + lay["width"] // 2, y0 + lay["height"] // 2)
+        def centred():
             diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
-            draw = ImageDraw.Draw(diff)
-            for x, y in near:  # the pointer moved from one to the other
-                draw.rectangle([x - 60, y - 30, x + 60, y + 30], fill=0)
-            draw.rectangle([0, 0, diff.size[0], self.area[1] - 1], fill=0)  # the desktop's own title, now inactive
-            box = largest_blob(diff)
-            self.last_box = box
-            if not box:
-                return False
-            w, h = box[2] - box[0], box[3] - box[1]
-            border = (w - lay["width"]) // 2
-            if not (0 <= border < 12 and lay["height"] + 10 < h < lay["height"] + 60):
-                return False
-            self.placed[form] = (box[0] + border, box[3] - border - lay["height"])
-            return True
+            self.last_box = box = largest_blob(diff)
+            return box and abs((box[0] + box[2]) // 2 - want[0]) < 40 and abs((box[1] + box[3]) // 2 - want[1]) < 60
         try:
-            self.wait_for(found, f"{form} on the screen", timeout=5)
+            self.wait_for(centred, "the message box", timeout=5)
         except Fail:
-            raise Fail(f"{form} not found on the screen: what changed when it appeared spans {self.last_box}")
+            raise Fail(f"the message box spans {self.last_box}, not centred over {form} at {want}")
 
     def title_active(self, form):
         """Whether the form's subwindow shows the active title colour at its title bar's right end."""
@@ -561,6 +557,9 @@ class Session:
             if w["name"] != lay["caption"] or w["wm_name"] != lay["caption"]:
                 problems.append(f"{form} is titled {w['name']!r} (WM_NAME {w['wm_name']!r}), "
                                 f"expected {lay['caption']!r}")
+            # What the window manager shows, where it says (KWin numbers windows of one caption: "<2>").
+            if w["visible_name"] not in (None, lay["caption"]):
+                problems.append(f"{form} is shown as {w['visible_name']!r}, expected {lay['caption']!r}")
         for form, w in windows.items():
             if w["viewable"] and form not in expected:
                 problems.append(f"{form} is on the screen but not in the game's windows")
@@ -605,7 +604,7 @@ class Session:
                             + "\n              ".join(got[len(got) - 6:]) + "\n    expected: "
                             + "\n              ".join(events[len(events) - 6:]))
         terminated = events and events[-1] == "terminate"
-        if not terminated and self.wayland and windows and not self.layout[windows[0]]["dialog"]:
+        if not terminated and self.wayland and windows:
             deadline = time.time() + 3
             while not (front := self.title_active(windows[0])) and time.time() < deadline:
                 time.sleep(0.1)
