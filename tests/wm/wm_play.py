@@ -40,7 +40,13 @@ X11_WMS = {
     "metacity": ["metacity", "--sm-disable", "--no-composite"],
     "marco": ["marco", "--sm-disable", "--no-composite"],
     "kwin_x11": ["kwin_x11", "--no-kactivities"],  # compositing off (KWIN_COMPOSE=N), as xfwm4's
+    # as players run them: compositing on, GNOME's window manager on Xorg, and GNOME Shell with its top bar
+    "xfwm4_composited": ["xfwm4", "--compositor=on", "--sm-client-disable"],
+    "kwin_x11_composited": ["kwin_x11", "--no-kactivities"],
+    "mutter_x11": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "gnome_shell_x11": ["gnome-shell", "--x11", "--replace", "--sm-disable"],
 }
+COMPOSITED = {"xfwm4_composited", "kwin_x11_composited", "mutter_x11", "gnome_shell_x11"}
 WAYLAND = {
     "weston": lambda sock: ["weston", "--backend=x11-backend.so", f"--socket={sock}", "--width=1024",
                             "--height=768", "--idle-time=0", "--config=" + os.environ["WM_PLAY_WORK"] + "/weston.ini"],
@@ -117,6 +123,27 @@ def xprop(wid, *props, root=False):
     return values
 
 
+def compositing_manager():
+    """Whether a compositing manager runs on the display: the owner of the _NET_WM_CM_S0 selection."""
+    import ctypes
+    import ctypes.util
+    x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XGetSelectionOwner.restype = ctypes.c_ulong
+    x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x.XOpenDisplay(None)
+    if not dpy:
+        raise Fail("cannot open the display")
+    try:
+        return x.XGetSelectionOwner(dpy, x.XInternAtom(dpy, b"_NET_WM_CM_S0", 0)) != 0
+    finally:
+        x.XCloseDisplay(dpy)
+
+
 def window_ids(text):
     return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", text or "")]
 
@@ -166,6 +193,25 @@ def largest_blob(mask, cell=4):
     return mask.crop(box).getbbox() and tuple(a + b for a, b in zip(mask.crop(box).getbbox(), box[:2] * 2))
 
 
+def check_uncovered(dotted, rect, above):
+    """Fails when the windows in front (their frames: x, y, width, height) leave too little of the control's
+    rect to see and hit. The game's own layout has a title bar over the edge of a control (the close-up's
+    Close button under the Information window's), more of it under a window manager with tall title bars;
+    a tenth of the control, in a strip at least 5 pixels high and wide, is what a player still finds and hits."""
+    x, y, w, h = rect
+    from itertools import product
+    visible = [(px, py) for px, py in product(range(x, x + w), range(y, y + h))
+               if not any(ax <= px < ax + aw and ay <= py < ay + ah for ax, ay, aw, ah in above.values())]
+    if visible:
+        vw = max(p[0] for p in visible) - min(p[0] for p in visible) + 1
+        vh = max(p[1] for p in visible) - min(p[1] for p in visible) + 1
+    if not visible or len(visible) < w * h // 10 or min(vw, vh) < 5:
+        covering = {f: r for f, (ax, ay, aw, ah) in above.items() if ax < x + w and x < ax + aw
+                    and ay < y + h and y < ay + ah for r in [f"frame {aw}x{ah} at {ax},{ay}"]}
+        raise Fail(f"{dotted} ({w}x{h} at {x},{y}) is {1 - len(visible) / (w * h):.0%} covered by the windows "
+                   f"in front: {covering}")
+
+
 def cpu_ticks(pid):
     try:
         with open(f"/proc/{pid}/stat") as f:
@@ -196,7 +242,8 @@ class Game:
         out = run("xdotool", "search", "--pid", str(self.proc.pid), check=False)
         found = {}
         for wid in (int(w) for w in out.split()):
-            p = xprop(wid, "WM_WINDOW_ROLE", "_NET_WM_NAME", "WM_NAME", "WM_STATE", "_NET_WM_STATE")
+            p = xprop(wid, "WM_WINDOW_ROLE", "_NET_WM_NAME", "WM_NAME", "WM_STATE", "_NET_WM_STATE",
+                      "_NET_WM_VISIBLE_NAME")
             role = unquote(p.get("WM_WINDOW_ROLE"))
             if not role:
                 continue
@@ -205,8 +252,9 @@ class Game:
             state = run("xprop", "-id", str(wid), "WM_STATE", check=False)
             if re.search(r"window state: Iconic", state):
                 iconic = True
+            # The name the window manager shows, where it differs from the window's own (a numbered duplicate).
             w = dict(g, id=wid, role=role, name=unquote(p.get("_NET_WM_NAME")), wm_name=unquote(p.get("WM_NAME")),
-                     iconic=iconic)
+                     visible_name=unquote(p.get("_NET_WM_VISIBLE_NAME")), iconic=iconic)
             # A form's window destroyed and made anew: the one on screen counts.
             if role not in found or (w["viewable"] and not found[role]["viewable"]):
                 found[role] = w
@@ -257,6 +305,10 @@ class Session:
                 f.write("[shell]\npanel-position=none\nlocking=false\n")
         if self.wm == "kwin_x11":
             env["KWIN_COMPOSE"] = "N"
+        if self.wm == "kwin_x11_composited":
+            env["KWIN_COMPOSE"] = "O2"  # OpenGL, on Mesa's software renderer here
+        if self.wm.startswith("gnome_shell"):
+            self.gnome_shell_env(env)
         self.wm_proc = subprocess.Popen(cmd, env=env, stdout=open(self.wm_log, "w"), stderr=subprocess.STDOUT,
                                         start_new_session=True)
         deadline = time.time() + 30
@@ -267,9 +319,51 @@ class Session:
             if self.wm_ready():
                 # The rest of its start-up: panels, backgrounds, settings.
                 time.sleep(0.5)
+                if self.wm in COMPOSITED:
+                    self.wait_for(compositing_manager, f"{self.wm} to composite the screen")
+                if self.wm.startswith("gnome_shell"):
+                    self.leave_overview()
                 return
             time.sleep(0.1)
         raise Skip(f"{self.wm} did not become ready in 30 s: " + self.wm_log_tail())
+
+    def gnome_shell_env(self, env):
+        """GNOME Shell's settings, and a bus of its own standing in for the system's."""
+        # Where systemd runs the machine's seats, the shell asks logind on the system bus, and without
+        # an answer its start fails; a private bus without logind does.
+        if os.path.exists("/run/systemd/seats"):
+            p = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+            self.system_bus = p
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = p.stdout.readline().strip()
+        # The settings as a player's, but no banner over the windows (the one a root session gets).
+        folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "keyfile"), "w") as f:
+            f.write("[org/gnome/desktop/notifications]\nshow-banners=false\n")
+        env["GSETTINGS_BACKEND"] = "keyfile"
+
+    def leave_overview(self):
+        """GNOME Shell starts in its overview; Escape leaves it, as a player would."""
+        def active():
+            out = run("gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell",
+                      "--method", "org.freedesktop.DBus.Properties.Get", "org.gnome.Shell", "OverviewActive",
+                      check=False)
+            return "true" in out if out else None
+        # The overview comes at the end of its start-up animation.
+        self.wait_for(lambda: active(), "GNOME Shell's overview at its start", timeout=20)
+        deadline = time.time() + 10
+        while active():
+            if time.time() > deadline:
+                raise Fail("GNOME Shell stays in its overview")
+            run("xdotool", "key", "Escape")
+            time.sleep(0.5)
+        # Then its animations and the rest of its start-up, until it is idle.
+        def idle():
+            before = cpu_ticks(self.wm_proc.pid)
+            time.sleep(0.5)
+            return ((cpu_ticks(self.wm_proc.pid) or 0) - (before or 0)) / TICK < MAX_CPU * 0.5
+        self.wait_for(idle, "GNOME Shell idle after its start", timeout=20)
 
     def wm_log_tail(self):
         try:
@@ -324,7 +418,8 @@ class Session:
         return w["x"] - left, w["y"] - top, w["w"] + left + right, w["h"] + top + bottom
 
     def click_point(self, dotted):
-        """A point of the control that no window stacked above its own covers (title bars differ in height)."""
+        """A point of the control that no window stacked above its own covers (title bars differ in height);
+        no window's frame may hide nearly all of it: a player would have to move windows to go on."""
         form, control = dotted.split(".")
         c = next(c for c in self.layout[form]["controls"] if c["name"] == control)
         windows = self.game.windows()
@@ -333,11 +428,12 @@ class Session:
             raise Fail(f"{form} is not on the screen to click {dotted}")
         x, y = self.client_origin(w, form)
         stack = self.stacking(windows)
-        above = [self.frame_rect(windows[f]) for f in stack[:stack.index(form)]] if form in stack else []
-        for fy in (0.5, 0.3, 0.7, 0.15, 0.85):
+        above = {f: self.frame_rect(windows[f]) for f in stack[:stack.index(form)]} if form in stack else {}
+        check_uncovered(dotted, (x + c["x"], y + c["y"], c["w"], c["h"]), above)
+        for fy in (0.5, 0.3, 0.7, 0.15, 0.85, 0.05, 0.95):
             for fx in (0.5, 0.3, 0.7, 0.15, 0.85):
                 px, py = x + c["x"] + int(c["w"] * fx), y + c["y"] + int(c["h"] * fy)
-                if not any(ax <= px < ax + aw and ay <= py < ay + ah for ax, ay, aw, ah in above):
+                if not any(ax <= px < ax + aw and ay <= py < ay + ah for ax, ay, aw, ah in above.values()):
                     return px, py
         raise Fail(f"{dotted} is covered by the windows in front of {form}")
 
@@ -545,6 +641,12 @@ class Session:
         problems = []
         windows = self.game.windows()
         shown = [f for f in expected if f in windows and not windows[f]["iconic"]]
+        # Where the desktop's panels leave too little of the screen for the layout at its places, every
+        # window moves by one offset; never one window on its own.
+        offsets = [(windows[f]["x"] - self.layout[f]["left"], windows[f]["y"] - self.layout[f]["top"])
+                   for f in shown if windows[f]["viewable"]]
+        dx, dy = max(set(offsets), key=offsets.count) if offsets else (0, 0)
+        area = [int(v) for v in re.findall(r"-?\d+", xprop(0, "_NET_WORKAREA", root=True).get("_NET_WORKAREA", ""))][:4]
         for form in expected:
             w = windows.get(form)
             lay = self.layout[form]
@@ -554,12 +656,23 @@ class Session:
                 continue
             extra = w["h"] - lay["height"]  # the menu bar
             menu = any(c["kind"] == "menu" for c in lay["controls"])
-            if (w["x"], w["y"], w["w"]) != (lay["left"], lay["top"], lay["width"]) or not (
+            if (w["x"], w["y"], w["w"]) != (lay["left"] + dx, lay["top"] + dy, lay["width"]) or not (
                     0 < extra < 40 if menu else extra == 0):
-                problems.append(f"{form} at {w['x']},{w['y']} {w['w']}x{w['h']}, expected {lay['left']},{lay['top']} "
-                                f"{lay['width']}x{lay['height']}{' and a menu bar' if menu else ''}")
+                problems.append(f"{form} at {w['x']},{w['y']} {w['w']}x{w['h']}, expected {lay['left'] + dx},"
+                                f"{lay['top'] + dy} {lay['width']}x{lay['height']}{' and a menu bar' if menu else ''}"
+                                + (f" (the layout moved by {dx},{dy})" if (dx, dy) != (0, 0) else ""))
+            if len(area) == 4 and not w["iconic"]:
+                fx, fy, fw, fh = self.frame_rect(w)
+                ax, ay, aw, ah = area
+                if fy < ay or fx < ax or fx + fw > ax + aw:
+                    problems.append(f"{form}'s frame ({fw}x{fh} at {fx},{fy}) is outside the work area "
+                                    f"({aw}x{ah} at {ax},{ay})")
+
             if w["name"] != lay["caption"] or w["wm_name"] != lay["caption"]:
                 problems.append(f"{form} is titled {w['name']!r} (WM_NAME {w['wm_name']!r}), "
+                                f"expected {lay['caption']!r}")
+            if w["visible_name"] not in (None, lay["caption"]):
+                problems.append(f"{form} is shown as {w['visible_name']!r} (_NET_WM_VISIBLE_NAME), "
                                 f"expected {lay['caption']!r}")
         for form, w in windows.items():
             if w["viewable"] and form not in expected:
@@ -670,7 +783,7 @@ class Session:
         run("import", "-window", "root", path)
 
     def stop(self):
-        for p in (getattr(self, "game", None) and self.game.proc, self.wm_proc):
+        for p in (getattr(self, "game", None) and self.game.proc, self.wm_proc, getattr(self, "system_bus", None)):
             if p and p.poll() is None:
                 try:
                     os.killpg(p.pid, signal.SIGTERM) if p is self.wm_proc else p.terminate()
