@@ -50,7 +50,9 @@ COMPOSITED = {"xfwm4_composited", "kwin_x11_composited", "mutter_x11", "gnome_sh
 WAYLAND = {
     "weston": lambda sock: ["weston", "--backend=x11-backend.so", f"--socket={sock}", "--width=1024",
                             "--height=768", "--idle-time=0", "--config=" + os.environ["WM_PLAY_WORK"] + "/weston.ini"],
-    "mutter": lambda sock: ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={sock}"],
+    # headless, as GNOME's own tests run it: input and the screen through its remote-desktop interface
+    "mutter": lambda sock: ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+                            f"--wayland-display={sock}"],
     "kwin_wayland": lambda sock: ["kwin_wayland", "--x11-display", os.environ.get("DISPLAY", ""), "--socket", sock,
                                   "--width", "1024", "--height", "768", "--no-lockscreen"],
 }
@@ -221,6 +223,101 @@ def cpu_ticks(pid):
         return None
 
 
+class RemoteDesktop:
+    """Real input into a headless mutter, and its screen, the way a remote-desktop client has them: a
+    session of org.gnome.Mutter.RemoteDesktop linked to an org.gnome.Mutter.ScreenCast stream of the
+    monitor (absolute pointer motion is in that stream's coordinates); the stream's frames come over
+    PipeWire into a GStreamer pipeline that keeps the latest."""
+
+    BTN_LEFT = 0x110  # the kernel's button code
+
+    def __init__(self):
+        import gi
+        gi.require_version("Gst", "1.0")
+        from gi.repository import Gio, GLib, Gst
+        self.Gio, self.GLib, self.Gst = Gio, GLib, Gst
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        self.pipe = None
+        deadline = time.time() + 20
+        while not self.bus_name_has_owner("org.gnome.Mutter.RemoteDesktop"):
+            if time.time() > deadline:
+                raise Skip("mutter offers no remote-desktop interface")
+            time.sleep(0.1)
+        state = self.call("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                          "org.gnome.Mutter.DisplayConfig", "GetCurrentState")
+        connector = state[1][0][0][0]
+        self.session = self.call("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
+                                 "org.gnome.Mutter.RemoteDesktop", "CreateSession")[0]
+        sid = self.call("org.gnome.Mutter.RemoteDesktop", self.session, "org.freedesktop.DBus.Properties", "Get",
+                        GLib.Variant("(ss)", ("org.gnome.Mutter.RemoteDesktop.Session", "SessionId")))[0]
+        cast = self.call("org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast", "org.gnome.Mutter.ScreenCast",
+                         "CreateSession",
+                         GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", sid)},)))[0]
+        # cursor-mode 0: the pointer is not in the frames
+        self.stream = self.call("org.gnome.Mutter.ScreenCast", cast, "org.gnome.Mutter.ScreenCast.Session",
+                                "RecordMonitor",
+                                GLib.Variant("(sa{sv})", (connector, {"cursor-mode": GLib.Variant("u", 0)})))[0]
+        nodes = []
+        self.bus.signal_subscribe("org.gnome.Mutter.ScreenCast", "org.gnome.Mutter.ScreenCast.Stream",
+                                  "PipeWireStreamAdded", self.stream, None, Gio.DBusSignalFlags.NONE,
+                                  lambda *a: nodes.append(a[5].unpack()[0]))
+        self.call("org.gnome.Mutter.RemoteDesktop", self.session, "org.gnome.Mutter.RemoteDesktop.Session", "Start")
+        context = GLib.MainContext.default()
+        deadline = time.time() + 10
+        while not nodes:
+            if time.time() > deadline:
+                raise Fail("mutter's screen-cast stream did not reach PipeWire")
+            context.iteration(False)
+            time.sleep(0.01)
+        Gst.init(None)
+        self.pipe = Gst.parse_launch(f"pipewiresrc path={nodes[0]} always-copy=true ! videoconvert ! "
+                                     "video/x-raw,format=RGB ! fakesink name=sink enable-last-sample=true sync=false")
+        self.sink = self.pipe.get_by_name("sink")
+        self.pipe.set_state(Gst.State.PLAYING)
+
+    def call(self, dest, path, iface, method, args=None):
+        try:
+            return self.bus.call_sync(dest, path, iface, method, args, None, self.Gio.DBusCallFlags.NONE, 5000,
+                                      None).unpack()
+        except self.GLib.Error as e:
+            raise Fail(f"{iface}.{method}: {e.message}")
+
+    def bus_name_has_owner(self, name):
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                         self.GLib.Variant("(s)", (name,)))[0]
+
+    def click(self, x, y):
+        rd = ("org.gnome.Mutter.RemoteDesktop", self.session, "org.gnome.Mutter.RemoteDesktop.Session")
+        self.call(*rd, "NotifyPointerMotionAbsolute", self.GLib.Variant("(sdd)", (self.stream, x, y)))
+        time.sleep(0.05)
+        self.call(*rd, "NotifyPointerButton", self.GLib.Variant("(ib)", (self.BTN_LEFT, True)))
+        time.sleep(0.05)
+        self.call(*rd, "NotifyPointerButton", self.GLib.Variant("(ib)", (self.BTN_LEFT, False)))
+
+    def shot(self):
+        """The latest frame of the stream (it sends one whenever the screen changed)."""
+        from PIL import Image
+        deadline = time.time() + 5
+        while not (sample := self.sink.get_property("last-sample")):
+            if time.time() > deadline:
+                raise Fail("no frame from mutter's screen-cast stream")
+            time.sleep(0.05)
+        st = sample.get_caps().get_structure(0)
+        w, h = st.get_value("width"), st.get_value("height")
+        buf = sample.get_buffer()
+        ok, info = buf.map(self.Gst.MapFlags.READ)
+        try:
+            data = bytes(info.data)
+        finally:
+            buf.unmap(info)
+        return Image.frombytes("RGB", (w, h), data, "raw", "RGB", len(data) // h)
+
+    def stop(self):
+        if self.pipe:
+            self.pipe.set_state(self.Gst.State.NULL)
+            self.pipe = None
+
+
 class Game:
     """The game under test: its process, its trace, its windows on the X server."""
 
@@ -309,6 +406,9 @@ class Session:
             env["KWIN_COMPOSE"] = "O2"  # OpenGL, on Mesa's software renderer here
         if self.wm.startswith("gnome_shell"):
             self.gnome_shell_env(env)
+        if self.wm == "mutter":
+            self.start_pipewire()
+            env.pop("DISPLAY", None)  # headless: no window on the Xvfb
         self.wm_proc = subprocess.Popen(cmd, env=env, stdout=open(self.wm_log, "w"), stderr=subprocess.STDOUT,
                                         start_new_session=True)
         deadline = time.time() + 30
@@ -323,9 +423,29 @@ class Session:
                     self.wait_for(compositing_manager, f"{self.wm} to composite the screen")
                 if self.wm.startswith("gnome_shell"):
                     self.leave_overview()
+                if self.wm == "mutter":
+                    self.remote = RemoteDesktop()
                 return
             time.sleep(0.1)
         raise Skip(f"{self.wm} did not become ready in 30 s: " + self.wm_log_tail())
+
+    def start_pipewire(self):
+        """A PipeWire of the session's own, with its session manager, for the screen-cast stream."""
+        for name in ("pipewire", "wireplumber"):
+            if not shutil.which(name):
+                raise Skip(f"{name} is not installed")
+        try:
+            import gi
+            gi.require_version("Gst", "1.0")
+            from gi.repository import Gio, Gst  # noqa: F401
+        except (ImportError, ValueError) as e:
+            raise Skip(f"GLib's and GStreamer's Python bindings are missing: {e}")
+        log = open(os.path.join(self.work, "pipewire.log"), "w")
+        self.helpers = [subprocess.Popen(["pipewire"], stdout=log, stderr=subprocess.STDOUT, start_new_session=True)]
+        self.wait_for(lambda: os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], "pipewire-0")),
+                      "PipeWire's socket", timeout=10)
+        self.helpers.append(subprocess.Popen(["wireplumber"], stdout=log, stderr=subprocess.STDOUT,
+                                             start_new_session=True))
 
     def gnome_shell_env(self, env):
         """GNOME Shell's settings, and a bus of its own standing in for the system's."""
@@ -438,9 +558,13 @@ class Session:
         raise Fail(f"{dotted} is covered by the windows in front of {form}")
 
     pointer = (500, 500)
+    remote = None
 
     def click_at(self, x, y):
         self.pointer = (x, y)
+        if self.remote:
+            self.remote.click(x, y)
+            return
         # (--sync would wait for ever when the pointer is there already; a nested compositor follows
         # the pointer from its motion events, so it moves a little first)
         # A nested mutter places a button press at the pointer's place of a few frames before.
@@ -516,6 +640,8 @@ class Session:
     # own that the compositor places, by what changed on the screen when it appeared.
 
     def shot(self):
+        if self.remote:
+            return self.remote.shot()
         from PIL import Image
         path = os.path.join(self.work, "shot.png")
         run("import", "-window", "root", path)
@@ -543,6 +669,7 @@ class Session:
             if not (0 <= border < 12 and 10 < top < 50):
                 return False
             self.area, self.border, self.top = (ax, ay), border, top
+            self.desktop_box = box  # the desktop window's client area
             return True
         self.wait_for(found, "the desktop window with the title window in it")
 
@@ -568,16 +695,21 @@ class Session:
         return self.placed[form]
 
     def find_dialog(self, form, before, near):
-        """The dialog's client area: the box of what changed when it appeared, less where the pointer
-        was and is (the compositor draws it) and the desktop window's title bar."""
+        """The dialog's client area: the box of what changed when it appeared over the game's desktop
+        window, less where the pointer was and is (the compositor may draw it). A dialog opens over the
+        game; where it opened elsewhere, the failure says where."""
         from PIL import ImageChops, ImageDraw
         lay = self.layout[form]
-        def found():
+        def found(inside=True):
             diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
             draw = ImageDraw.Draw(diff)
             for x, y in near:  # the pointer moved from one to the other
                 draw.rectangle([x - 60, y - 30, x + 60, y + 30], fill=0)
-            draw.rectangle([0, 0, diff.size[0], self.area[1] - 1], fill=0)  # the desktop's own title, now inactive
+            if inside:
+                x0, y0, x1, y1 = self.desktop_box
+                for r in ([0, 0, diff.size[0], y0 - 1], [0, y1, diff.size[0], diff.size[1]], [0, 0, x0 - 1, diff.size[1]],
+                          [x1, 0, diff.size[0], diff.size[1]]):
+                    draw.rectangle(r, fill=0)
             box = largest_blob(diff)
             self.last_box = box
             if not box:
@@ -591,7 +723,12 @@ class Session:
         try:
             self.wait_for(found, f"{form} on the screen", timeout=5)
         except Fail:
-            raise Fail(f"{form} not found on the screen: what changed when it appeared spans {self.last_box}")
+            where = f"what changed there spans {self.last_box}"
+            if found(inside=False):
+                where += f"; it opened with its client area at {self.placed.pop(form)}"
+            else:  # on the whole screen, the change takes in the desktop window's title, now inactive
+                where += f"; on the whole screen, {self.last_box}"
+            raise Fail(f"{form} not found over the game's window {self.desktop_box}: {where}")
 
     def title_active(self, form):
         """Whether the form's subwindow shows the active title colour at its title bar's right end."""
@@ -753,11 +890,6 @@ class Session:
         problems = self.step_check(0, "start", "")
         if problems:
             raise Fail("at the start:\n  " + "\n  ".join(problems))
-        if self.wm == "mutter":
-            # Checked: the desktop mode in a nested mutter, the title window at its place and quiet.
-            raise Skip("mutter --nested shows the game in its desktop mode and both are quiet, but under this "
-                       "driver its nested X11 backend drops the XTest button presses (by hand they arrive once "
-                       "the pointer has rested in its window), so the input steps are not played")
         for i, (what, arg) in enumerate(STEPS, 1):
             if not self.do(what, arg):
                 print(f"step {i:2}: {what} {arg}: does not apply here")
@@ -780,10 +912,16 @@ class Session:
             raise Fail(f"the game exited with status {status}")
 
     def screenshot(self, path):
+        if self.remote:
+            self.remote.shot().save(path)
+            return
         run("import", "-window", "root", path)
 
     def stop(self):
-        for p in (getattr(self, "game", None) and self.game.proc, self.wm_proc, getattr(self, "system_bus", None)):
+        if self.remote:
+            self.remote.stop()
+        for p in (getattr(self, "game", None) and self.game.proc, self.wm_proc, getattr(self, "system_bus", None),
+                  *getattr(self, "helpers", [])):
             if p and p.poll() is None:
                 try:
                     os.killpg(p.pid, signal.SIGTERM) if p is self.wm_proc else p.terminate()
