@@ -62,7 +62,12 @@ WAYLAND = {
 # destroys its native window (xdotool windowclose), which the game takes as a close by the frame;
 # "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front.
 STEPS = [
+    ("msgbox", "title.Command2"),  # Story: its message box, over the game, answered with Return
     ("click", "title.Command1"),   # Start
+    ("click", "Form1.Command5"),   # East
+    ("click", "Form2.Command3"),   # West: back
+    ("click", "Form1.Command2"),   # North
+    ("click", "Form4.Command4"),   # South: back
     ("click", "info.Command6"),    # Hand
     ("click", "Form1.Picture2"),   # on the mailbox: the close-up opens
     ("click", "info.Command1"),    # Look
@@ -87,6 +92,12 @@ STEPS = [
     ("click", "Form1.Command8"),
     ("click", "quit.Command1"),    # Yes: the game ends
 ]
+
+# GNOME Shell composites every frame on the CPU here: its entry plays fewer steps, still Start, several
+# scenes, the inventory, a close-up, a minimize, a title bar, a message box and the quit question.
+LEAN = {"gnome_shell_x11"}
+LEAN_SKIPS = {("click", "info.Command1"), ("click", "inbox.Picture2"), ("minimize", "info"), ("f6", "info"),
+              ("destroy", "inven")}
 
 TEAL = (0x00, 0x80, 0x80)  # the desktop's background
 ACTIVE_TITLE = (0x00, 0x00, 0x80)
@@ -293,6 +304,13 @@ class RemoteDesktop:
         self.call(*rd, "NotifyPointerButton", self.GLib.Variant("(ib)", (self.BTN_LEFT, True)))
         time.sleep(0.05)
         self.call(*rd, "NotifyPointerButton", self.GLib.Variant("(ib)", (self.BTN_LEFT, False)))
+
+    def key(self, name):
+        keysym = {"Return": 0xff0d}[name]
+        rd = ("org.gnome.Mutter.RemoteDesktop", self.session, "org.gnome.Mutter.RemoteDesktop.Session")
+        for pressed in (True, False):
+            self.call(*rd, "NotifyKeyboardKeysym", self.GLib.Variant("(ub)", (keysym, pressed)))
+            time.sleep(0.05)
 
     def shot(self):
         """The latest frame of the stream (it sends one whenever the screen changed)."""
@@ -574,6 +592,14 @@ class Session:
 
     def do(self, what, arg):
         """Plays one step; returns False when it does not apply under this window manager."""
+        if what == "msgbox":
+            before = self.shot() if self.wayland else None
+            self.do("click", arg)
+            self.wait_for(lambda: any(e.startswith("msgbox ") for e in self.game.events()[-1:]), "the message box")
+            title = json.loads(re.match(r'msgbox \d+ ("(?:[^"\\]|\\.)*")', self.game.events()[-1]).group(1))
+            self.check_message_box(arg.split(".")[0], title, before)
+            self.key("Return")
+            return True
         if what == "click":
             if self.wayland:
                 form, control = arg.split(".")
@@ -729,6 +755,55 @@ class Session:
             else:  # on the whole screen, the change takes in the desktop window's title, now inactive
                 where += f"; on the whole screen, {self.last_box}"
             raise Fail(f"{form} not found over the game's window {self.desktop_box}: {where}")
+
+    def key(self, name):
+        if self.remote:
+            self.remote.key(name)
+        else:
+            run("xdotool", "key", name)
+
+    def check_message_box(self, owner, title, before):
+        """The message box the game shows: over the window it belongs to, titled as the game says, active."""
+        if self.wayland:
+            from PIL import ImageChops
+            x0, y0, x1, y1 = self.desktop_box
+            def over_game():
+                diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
+                self.last_box = box = largest_blob(diff)
+                return box and box[2] - box[0] > 150 and box[3] - box[1] > 60 and (
+                    x0 <= box[0] and y0 <= box[1] and box[2] <= x1 and box[3] <= y1)
+            try:
+                self.wait_for(over_game, f"the message box {title!r} over the game's window", timeout=5)
+            except Fail:
+                raise Fail(f"the message box {title!r} is not over the game's window {self.desktop_box}: what "
+                           f"changed when it appeared spans {self.last_box}")
+            return
+        def box():
+            ids = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.game.proc.pid), "--name", "^" + re.escape(title) + "$",
+                      check=False).split()
+            return int(ids[0]) if ids else None
+        self.wait_for(box, f"the message box {title!r} on the screen")
+        wid = box()
+        p = xprop(wid, "_NET_WM_NAME", "_NET_WM_VISIBLE_NAME")
+        shown = unquote(p.get("_NET_WM_VISIBLE_NAME")) or unquote(p.get("_NET_WM_NAME"))
+        problems = []
+        if shown != title:
+            problems.append(f"shown as {shown!r}")
+        g = geometry(wid)
+        o = self.game.windows()[owner]
+        cx, cy = g["x"] + g["w"] // 2, g["y"] + g["h"] // 2
+        if not (o["x"] <= cx < o["x"] + o["w"] and o["y"] <= cy < o["y"] + o["h"]):
+            problems.append(f"at {g['x']},{g['y']} {g['w']}x{g['h']}, not over {owner} "
+                            f"({o['w']}x{o['h']} at {o['x']},{o['y']})")
+        if self.wm != "none":
+            deadline = time.time() + 3
+            while (active := window_ids(xprop(0, "_NET_ACTIVE_WINDOW", root=True).get("_NET_ACTIVE_WINDOW"))[:1]) != [
+                    wid] and time.time() < deadline:
+                time.sleep(0.1)
+            if active != [wid]:
+                problems.append("not the active window")
+        if problems:
+            raise Fail(f"the message box {title!r}: " + "; ".join(problems))
 
     def title_active(self, form):
         """Whether the form's subwindow shows the active title colour at its title bar's right end."""
@@ -890,7 +965,8 @@ class Session:
         problems = self.step_check(0, "start", "")
         if problems:
             raise Fail("at the start:\n  " + "\n  ".join(problems))
-        for i, (what, arg) in enumerate(STEPS, 1):
+        steps = [st for st in STEPS if self.wm not in LEAN or st not in LEAN_SKIPS]
+        for i, (what, arg) in enumerate(steps, 1):
             if not self.do(what, arg):
                 print(f"step {i:2}: {what} {arg}: does not apply here")
                 continue
