@@ -597,8 +597,11 @@ class Session:
             self.do("click", arg)
             self.wait_for(lambda: any(e.startswith("msgbox ") for e in self.game.events()[-1:]), "the message box")
             title = json.loads(re.match(r'msgbox \d+ ("(?:[^"\\]|\\.)*")', self.game.events()[-1]).group(1))
-            self.check_message_box(arg.split(".")[0], title, before)
-            self.key("Return")
+            x0, y0, x1, y1 = self.check_message_box(arg.split(".")[0], title, before)
+            # its OK button, in the middle of its bottom row, as a player answers it
+            self.click_at((x0 + x1) // 2, y1 - 24)
+            self.wait_for(lambda: not self.message_box_shown(title, before), f"the message box {title!r} to close "
+                          "on a click on its OK button")
             return True
         if what == "click":
             if self.wayland:
@@ -756,34 +759,36 @@ class Session:
                 where += f"; on the whole screen, {self.last_box}"
             raise Fail(f"{form} not found over the game's window {self.desktop_box}: {where}")
 
-    def key(self, name):
-        if self.remote:
-            self.remote.key(name)
-        else:
-            run("xdotool", "key", name)
+    def message_box_shown(self, title, before):
+        """Where the message box is on the screen (x0, y0, x1, y1), or None."""
+        if self.wayland:
+            # what changed on the screen since before it appeared, if that is the size of a box
+            from PIL import ImageChops
+            diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
+            self.last_box = box = largest_blob(diff)
+            return box if box and box[2] - box[0] > 150 and box[3] - box[1] > 60 else None
+        wid = self.message_box_id(title)
+        if not wid:
+            return None
+        g = geometry(wid)
+        return g["x"], g["y"], g["x"] + g["w"], g["y"] + g["h"]
 
     def check_message_box(self, owner, title, before):
-        """The message box the game shows: over the window it belongs to, titled as the game says, active."""
+        """The message box the game shows: over the window it belongs to, titled as the game says, active.
+        Returns its box on the screen (its client area on X11; with its frame in the desktop mode)."""
         if self.wayland:
-            from PIL import ImageChops
             x0, y0, x1, y1 = self.desktop_box
             def over_game():
-                diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
-                self.last_box = box = largest_blob(diff)
-                return box and box[2] - box[0] > 150 and box[3] - box[1] > 60 and (
-                    x0 <= box[0] and y0 <= box[1] and box[2] <= x1 and box[3] <= y1)
+                box = self.message_box_shown(title, before)
+                return box and x0 <= box[0] and y0 <= box[1] and box[2] <= x1 and box[3] <= y1
             try:
                 self.wait_for(over_game, f"the message box {title!r} over the game's window", timeout=5)
             except Fail:
                 raise Fail(f"the message box {title!r} is not over the game's window {self.desktop_box}: what "
                            f"changed when it appeared spans {self.last_box}")
-            return
-        def box():
-            ids = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.game.proc.pid), "--name", "^" + re.escape(title) + "$",
-                      check=False).split()
-            return int(ids[0]) if ids else None
-        self.wait_for(box, f"the message box {title!r} on the screen")
-        wid = box()
+            return self.last_box
+        self.wait_for(lambda: self.message_box_id(title), f"the message box {title!r} on the screen")
+        wid = self.message_box_id(title)
         p = xprop(wid, "_NET_WM_NAME", "_NET_WM_VISIBLE_NAME")
         shown = unquote(p.get("_NET_WM_VISIBLE_NAME")) or unquote(p.get("_NET_WM_NAME"))
         problems = []
@@ -804,6 +809,12 @@ class Session:
                 problems.append("not the active window")
         if problems:
             raise Fail(f"the message box {title!r}: " + "; ".join(problems))
+        return g["x"], g["y"], g["x"] + g["w"], g["y"] + g["h"]
+
+    def message_box_id(self, title):
+        ids = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.game.proc.pid), "--name",
+                  "^" + re.escape(title) + "$", check=False).split()
+        return int(ids[0]) if ids else None
 
     def title_active(self, form):
         """Whether the form's subwindow shows the active title colour at its title bar's right end."""
@@ -898,6 +909,16 @@ class Session:
                 problems.append(f"active window is {active}, expected {expected[0]}")
         return problems
 
+    def animations_done(self, timeout=2.0):
+        """A compositing window manager animates a window that opens, closes or minimizes for a few
+        tenths of a second; idle is what comes after. One that never stops is still caught by quiet()."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            before = cpu_ticks(self.wm_proc.pid)
+            time.sleep(0.25)
+            if ((cpu_ticks(self.wm_proc.pid) or 0) - (before or 0)) / TICK / 0.25 < MAX_CPU:
+                return
+
     def quiet(self):
         """Root-window changes and CPU time of the game and the window manager over an idle second."""
         spy = None
@@ -943,6 +964,8 @@ class Session:
                 time.sleep(0.1)
             problems += found
         if not terminated:
+            if self.wm in COMPOSITED or self.wm == "mutter":
+                self.animations_done()
             changes, used = self.quiet()
             if changes > MAX_ROOT_CHANGES:
                 problems.append(f"{changes} activations or restackings in {QUIET_SECONDS} s of idle")
