@@ -3,12 +3,17 @@
 """Plays a short game with real input under one real window manager and checks what a player sees.
 
 Starts its own Xvfb (a free display from -displayfd), a private D-Bus session, a private
-XDG_RUNTIME_DIR and HOME, the window manager (or a Wayland compositor nested in the Xvfb),
-and the game with --trace. Each step is a pointer click (xdotool), a click on a title bar, a
-minimize or a destroyed native window; after each step it checks
+XDG_RUNTIME_DIR and HOME, the window manager (or a Wayland compositor: nested in the Xvfb, or
+mutter headless with its remote-desktop input and screen-cast stream over a private PipeWire),
+and the game with --trace. Each step is a pointer click, a click on a title bar, a minimize, a
+destroyed native window, or a message box answered with its OK button; after each step it checks
   - the trace against the headless transcript of the same steps (drommelby --script),
-  - on X11: every window's client area at its place, the windows stacked in the game's order with
-    the front one active (_NET_ACTIVE_WINDOW), and each title (_NET_WM_NAME) the game's caption,
+  - on X11: every window's client area at its place (all moved by one offset where the desktop's
+    panels leave too little room, every frame in the work area), the windows stacked in the game's
+    order with the front one active (_NET_ACTIVE_WINDOW), and each title (_NET_WM_NAME, and the
+    _NET_WM_VISIBLE_NAME a window manager shows) the game's caption,
+  - in the desktop mode on Wayland: each window where the game put it, dialogs over the game,
+  - that no window in front hides (nearly) all of a control that a step clicks,
   - that the game and the window manager are quiet: no stream of activations or restacking on
     the root window, and little CPU time, over a second of idle.
 Exit status 0 when all holds, 1 on a failure, 77 when the window manager cannot run here.
@@ -762,9 +767,15 @@ class Session:
     def message_box_shown(self, title, before):
         """Where the message box is on the screen (x0, y0, x1, y1), or None."""
         if self.wayland:
-            # what changed on the screen since before it appeared, if that is the size of a box
-            from PIL import ImageChops
+            # what changed over the game's window since before it appeared, if that is the size of a box
+            # (not the desktop window's title, which may turn inactive)
+            from PIL import ImageChops, ImageDraw
             diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
+            x0, y0, x1, y1 = self.desktop_box
+            draw = ImageDraw.Draw(diff)
+            for r in ([0, 0, diff.size[0], y0 - 1], [0, y1, diff.size[0], diff.size[1]], [0, 0, x0 - 1, diff.size[1]],
+                      [x1, 0, diff.size[0], diff.size[1]]):
+                draw.rectangle(r, fill=0)
             self.last_box = box = largest_blob(diff)
             return box if box and box[2] - box[0] > 150 and box[3] - box[1] > 60 else None
         wid = self.message_box_id(title)
@@ -778,9 +789,9 @@ class Session:
         Returns its box on the screen (its client area on X11; with its frame in the desktop mode)."""
         if self.wayland:
             x0, y0, x1, y1 = self.desktop_box
-            def over_game():
+            def over_game():  # the whole box, not a part of it that reaches into the game's window
                 box = self.message_box_shown(title, before)
-                return box and x0 <= box[0] and y0 <= box[1] and box[2] <= x1 and box[3] <= y1
+                return box and x0 < box[0] and y0 < box[1] and box[2] < x1 and box[3] < y1
             try:
                 self.wait_for(over_game, f"the message box {title!r} over the game's window", timeout=5)
             except Fail:
