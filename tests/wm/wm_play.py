@@ -446,6 +446,8 @@ class Session:
                     self.wait_for(compositing_manager, f"{self.wm} to composite the screen")
                 if self.wm.startswith("gnome_shell"):
                     self.leave_overview()
+                if self.wm in COMPOSITED:
+                    self.wait_idle()
                 if self.wm == "mutter":
                     self.remote = RemoteDesktop()
                 return
@@ -501,12 +503,14 @@ class Session:
                 raise Fail("GNOME Shell stays in its overview")
             run("xdotool", "key", "Escape")
             time.sleep(0.5)
-        # Then its animations and the rest of its start-up, until it is idle.
+
+    def wait_idle(self):
+        """A compositing window manager's start-up (its effects, the overview's animation) until it is idle."""
         def idle():
             before = cpu_ticks(self.wm_proc.pid)
             time.sleep(0.5)
             return ((cpu_ticks(self.wm_proc.pid) or 0) - (before or 0)) / TICK < MAX_CPU * 0.5
-        self.wait_for(idle, "GNOME Shell idle after its start", timeout=20)
+        self.wait_for(idle, f"{self.wm} idle after its start", timeout=20)
 
     def wm_log_tail(self):
         try:
@@ -920,15 +924,15 @@ class Session:
                 problems.append(f"active window is {active}, expected {expected[0]}")
         return problems
 
-    def animations_done(self, timeout=2.0):
+    def animations_done(self, timeout=3.0):
         """A compositing window manager animates a window that opens, closes or minimizes for a few
-        tenths of a second; idle is what comes after. One that never stops is still caught by quiet()."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
+        tenths of a second (longer on a busy machine, and the first one compiles its shaders); idle is
+        what comes after: half a second without. One that never stops is still caught by quiet()."""
+        deadline, calm = time.time() + timeout, 0
+        while time.time() < deadline and calm < 2:
             before = cpu_ticks(self.wm_proc.pid)
             time.sleep(0.25)
-            if ((cpu_ticks(self.wm_proc.pid) or 0) - (before or 0)) / TICK / 0.25 < MAX_CPU:
-                return
+            calm = calm + 1 if ((cpu_ticks(self.wm_proc.pid) or 0) - (before or 0)) / TICK / 0.25 < MAX_CPU else 0
 
     def quiet(self):
         """Root-window changes and CPU time of the game and the window manager over an idle second."""
@@ -978,6 +982,12 @@ class Session:
             if self.wm in COMPOSITED or self.wm == "mutter":
                 self.animations_done()
             changes, used = self.quiet()
+            if self.wm in COMPOSITED and used[self.wm] > MAX_CPU and changes <= MAX_ROOT_CHANGES:
+                # A compositing manager's one-off work (GNOME Shell's script engine collecting its
+                # garbage) may fall into the second; a loop that answers the game takes the next too.
+                print(f"         {self.wm} used {used[self.wm]:.0%} of a CPU in {QUIET_SECONDS} s of idle; "
+                      "once more", flush=True)
+                changes, used = self.quiet()
             if changes > MAX_ROOT_CHANGES:
                 problems.append(f"{changes} activations or restackings in {QUIET_SECONDS} s of idle")
             for who, share in used.items():
