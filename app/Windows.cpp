@@ -56,8 +56,10 @@ int playInWindows(const Options& opts, int argc, char** argv) {
     // available area at the scale asked for (or the screen's own), even all moved together, the largest
     // whole scale that fits is used. (The mirror moves them by that one offset, and again whenever the
     // screen or its panels change.)
+    double askedScale = 0;
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !screen->availableGeometry().isEmpty()) {
         const double total = screen->devicePixelRatio();  // device pixels per pixel of 96 dpi
+        askedScale = total;
         const QRect g = screen->availableGeometry();
         const Rect area{static_cast<int>(std::lround(g.x() * total)), static_cast<int>(std::lround(g.y() * total)),
                         static_cast<int>(std::lround(g.width() * total)),
@@ -80,6 +82,11 @@ int playInWindows(const Options& opts, int argc, char** argv) {
     app->setWindowIcon(qt::programIcon());
 
     WindowedGame windowed(mode);
+    // When the screen changes while the game runs, the same fitting again.
+    windowed.windows.setAskedScale(askedScale, [](double asked, int used) {
+        std::cerr << "drommelby: at scale " << asked << " the windows do not fit on this screen; using scale " << used
+                  << "\n";
+    });
     Game& game = windowed.game;
     qt::QtFront& front = windowed.front;
     std::unique_ptr<Transcript> trace;

@@ -13,12 +13,14 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "runtime/Runtime.h"
 #include "runtime/qt/Accessible.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/NativeWatch.h"
 #include "runtime/qt/Placement.h"
+#include "runtime/qt/Scaling.h"
 #include "runtime/qt/TitleBar.h"
 
 namespace drommelby::qt {
@@ -173,7 +175,9 @@ void WindowMirror::fitToScreen(bool always) {
                     static_cast<int>(std::lround(g.width() * scale)),
                     static_cast<int>(std::lround(g.height() * scale))};
     usedFrame_ = frameMargins();
-    const Point d = qt::offset(arrangement(*rt_, false), scale, area, usedFrame_);
+    const std::vector<Rect> windows = arrangement(*rt_, false);
+    if (const double to = rescaleTo(windows, area); to > 0) return rebuildAt(to);
+    const Point d = qt::offset(windows, scale, area, usedFrame_);
     const auto logical = [scale](int v) {  // away from zero: a fraction of a pixel would leave the area
         return static_cast<int>(v >= 0 ? std::ceil(v / scale) : -std::ceil(-v / scale));
     };
@@ -181,6 +185,61 @@ void WindowMirror::fitToScreen(bool always) {
     if (now == offset_ && !always) return;
     offset_ = now;
     for (int form = 0; form < static_cast<int>(records_.size()); ++form) putAtPlace(form);
+}
+
+void WindowMirror::setAskedScale(double scale, std::function<void(double, int)> fallback) {
+    askedScale_ = scale;
+    fallback_ = std::move(fallback);
+}
+
+double WindowMirror::rescaleTo(const std::vector<Rect>& windows, const Rect& area) const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (askedScale_ <= 0 || !screen) return 0;
+    double to = askedScale_;
+    if (!fits(windows, to, area, false, usedFrame_)) {
+        int used = std::max(1, static_cast<int>(std::floor(askedScale_)));
+        while (used > 1 && !fits(windows, used, area, false, usedFrame_)) --used;
+        to = std::min(askedScale_, static_cast<double>(used));
+    }
+    return std::abs(to - screen->devicePixelRatio()) < 1e-6 ? 0 : to;
+}
+
+void WindowMirror::rebuildAt(double scale) {
+    // Not while a handler or a message box is on the stack (their windows would go); the next
+    // round of the refit comes back to it.
+    if (!acceptsInput() || QApplication::activeModalWidget()) {
+        refitsLeft_ = std::max(refitsLeft_, 2);
+        return;
+    }
+    const double now = QGuiApplication::primaryScreen()->devicePixelRatio();
+    if (scale < askedScale_ && fallback_) fallback_(askedScale_, static_cast<int>(scale));
+    {
+        const Activation::Applying applying(activation_);
+        for (int form = 0; form < static_cast<int>(records_.size()); ++form) {
+            Record& r = records_[static_cast<std::size_t>(form)];
+            if (r.window) {
+                r.window->allowClose();
+                QWidget* f = r.frame();
+                f->hide();
+                delete f;  // a titled window takes the form's with it
+            }
+            r = Record{};
+            forget(form);
+        }
+        for (auto& w : unloaded_) delete w.data();
+        unloaded_.clear();
+    }
+    scaleWindowsBy(scale / now);
+    if (std::abs(QGuiApplication::primaryScreen()->devicePixelRatio() - scale) > 1e-6)
+        askedScale_ = 0;  // the toolkit did not take it: the scale stays from now on
+    offset_ = {};
+    usedFrame_ = {};  // measured again at this scale (the toolkit rounds the frame to its pixels)
+    fitToScreen(false);
+    for (int f = 0; f < rt_->formCount(); ++f)
+        if (rt_->isLoaded(f)) formLoaded(f);
+    const std::vector<int> order = rt_->windows();  // front to back
+    for (auto it = order.rbegin(); it != order.rend(); ++it) formShown(*it);
+    if (rt_->activeForm() >= 0) formActivated(rt_->activeForm());
 }
 
 FrameMargins WindowMirror::frameMargins() const {
@@ -277,12 +336,45 @@ void WindowMirror::formShown(int form) {
         // Showing a window asks for its activation too (the toolkit or the window manager gives
         // it): its report, whenever it comes, is that echo and not the player's choice.
         activation_.shown(form);
+        if (sharesCaption(form)) {
+            deferShow(form);
+            f = nullptr;
+        }
     }
-    f->show();
+    if (f) f->show();
     restack();
     requestActivation(form);
     // A window that comes forward gives the focus to its first control that can take it.
     window(form)->focusFirst();
+}
+
+// A window manager that numbers windows of one caption ("<2>") does so when it takes a window on
+// while another of that caption is on the screen, and keeps the number. Where the game shows a
+// window of the same caption as one it is about to hide (a scene after the title, the next scene),
+// the window goes on the screen once the handler is done, after the other has gone.
+bool WindowMirror::sharesCaption(int form) const {
+    if (!native_) return false;  // window managers of X11 do it; elsewhere the window shows at once
+    const QString caption = frame(form)->windowTitle();
+    for (int other = 0; other < static_cast<int>(records_.size()); ++other)
+        if (QWidget* f = frame(other);
+            other != form && f && f->isWindow() && f->isVisible() && f->windowTitle() == caption)
+            return true;
+    return false;
+}
+
+void WindowMirror::deferShow(int form) {
+    if (std::find(deferred_.begin(), deferred_.end(), form) == deferred_.end()) deferred_.push_back(form);
+    QTimer::singleShot(0, this, [this] { showDeferred(); });
+}
+
+void WindowMirror::showDeferred() {
+    if (deferred_.empty()) return;
+    const Activation::Applying applying(activation_);
+    const std::vector<int> forms = std::exchange(deferred_, {});
+    for (int form : forms)
+        if (QWidget* f = frame(form); f && rt_->isVisible(form) && !f->isVisible()) f->show();
+    restack();
+    if (rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
 }
 
 void WindowMirror::formHidden(int form) {
@@ -308,6 +400,7 @@ void WindowMirror::handOver(int form) {
 
 void WindowMirror::forget(int form) {
     std::erase(stacked_, form);
+    std::erase(deferred_, form);
     activation_.forget(form);
 }
 

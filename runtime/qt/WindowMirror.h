@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,10 @@ public:
     // Applied again, with every window put back at its place, whenever the screen, its size or the
     // area its panels leave changes.
     QPoint offset() const { return offset_; }
+    // The scale the player asked for (device pixels per pixel of the game): where a changed screen
+    // no longer holds the windows at the present one, the largest whole scale up to it that fits is
+    // taken, every window made anew at it; `fallback` is told each time that is below the one asked.
+    void setAskedScale(double scale, std::function<void(double asked, int used)> fallback);
 
     // --- Observer ---------------------------------------------------------------
     void formLoaded(int form) override;
@@ -118,8 +123,18 @@ private:
     // The largest frame of the windows seen on the screen so far, in the screen's pixels.
     FrameMargins frameMargins() const;
     void watchScreens();
+    // The scale for the screen as it is now, if it differs from the present one; 0 otherwise.
+    double rescaleTo(const std::vector<Rect>& windows, const Rect& area) const;
+    // Every window made anew at `scale`, as the model has them (Qt changes its scale only while no
+    // window exists).
+    void rebuildAt(double scale);
     // The screen changed: once its window manager has reacted, the windows go to their places.
     void screenChanged();
+    // Whether another window of the form's caption is on the screen; then its showing waits for the
+    // handler to end (window managers number windows of one caption).
+    bool sharesCaption(int form) const;
+    void deferShow(int form);
+    void showDeferred();
     // The native window of a form was destroyed from outside: a fresh one takes its place.
     void nativeWindowLost(int form);
     // The form's frame is gone from the screen: nothing is asked of it or known about it.
@@ -156,7 +171,10 @@ private:
     FrameMargins usedFrame_;   // the frames the offset was fitted to
     QTimer* refit_ = nullptr;  // a screen change settles: fit, and once more a little later
     int refitsLeft_ = 0;
-    std::vector<int> stacked_;  // the shown frames, front to back, in the order we last raised them
+    double askedScale_ = 0;  // 0: the scale stays
+    std::function<void(double, int)> fallback_;
+    std::vector<int> deferred_;  // shown by the model, on the screen once the handler is done
+    std::vector<int> stacked_;   // the shown frames, front to back, in the order we last raised them
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
     bool toldToWait_ = false;

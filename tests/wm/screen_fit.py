@@ -11,7 +11,8 @@
                     back to their places when it grows again, whatever the window manager did meanwhile.
 
 After each step: the trace equals the headless transcript of the same steps, and every window that the
-game shows is at its place moved by the one offset that all share, its frame inside the work area.
+game shows is at its place moved by the one offset that all share, its frame inside the work area, at the
+scale in use, stacked in the game's order with its front window active.
 Its own Xvfb (a free display from -displayfd), D-Bus session, XDG_RUNTIME_DIR and HOME, as wm_play.py.
 Exit status 0 when all holds, 1 on a failure, 77 when the window manager or a tool cannot run here.
 """
@@ -114,10 +115,18 @@ class Fit(wm_play.Session):
                 problems.append(f"{form} is not on the screen")
                 continue
             lay = self.layout[form]
+            if w["w"] != lay["width"] * self.scale:
+                problems.append(f"{form} is {w['w']} px wide, {lay['width'] * self.scale} at scale {self.scale}")
             offsets[form] = (w["x"] - lay["left"] * self.scale, w["y"] - lay["top"] * self.scale)
+            if w["visible_name"] not in (None, lay["caption"]):
+                problems.append(f"{form} is shown as {w['visible_name']!r}, expected {lay['caption']!r}")
             fx, fy, fw, fh = self.frame_rect(w)
             if fx < ax or fy < ay or fx + fw > ax + aw or fy + fh > ay + ah:
                 problems.append(f"{form}'s frame {fx},{fy} {fw}x{fh} is not inside the work area {ax},{ay} {aw}x{ah}")
+        if not problems and self.stacking(windows) != list(expected):
+            problems.append(f"stacked {self.stacking(windows)} (front first), the game's order is {list(expected)}")
+        if not problems and expected and self.active_role() != expected[0]:
+            problems.append(f"the active window is {self.active_role()}, expected {expected[0]}")
         if len(set(offsets.values())) > 1:
             problems.append("the windows are not moved together: " + ", ".join(
                 f"{f} by {dx},{dy}" for f, (dx, dy) in offsets.items()))
@@ -173,7 +182,8 @@ class Fit(wm_play.Session):
         self.click("inven.Command3", beside)
         self.set_panel(None)
         self.check("no panel", home)
-        for c in ("inbox.Command1", "Form1.Command8", "quit.Command1"):
+        # East and back West: a scene after a scene of the same caption.
+        for c in ("inbox.Command1", "Form1.Command5", "Form2.Command3", "Form1.Command8", "quit.Command1"):
             self.click(c, home)
 
     def play_screen(self):
@@ -185,12 +195,19 @@ class Fit(wm_play.Session):
         for c in ("title.Command1", "info.Command6", "Form1.Picture2"):
             self.click(c, home)
         self.set_size(*small)
-        # At scale 1 the layout is 14 px taller than 640 x 480 leaves: all go up together.
-        inside = lambda dx, dy: dx == 0 and dy < 0  # noqa: E731
+        # At scale 1 the layout is a little taller than 640 x 480 leaves: all go up together. At scale 2
+        # it does not fit 1024 x 768 at all: the game goes on at scale 1, at the windows' places.
+        inside = (lambda dx, dy: dx == 0 and dy < 0) if self.scale == 1 else home  # noqa: E731
+        asked, self.scale = self.scale, 1
         self.check("the smaller screen", inside)
         self.click("info.Command7", inside)
         self.set_size(1280, 1024)
+        self.scale = asked
         self.check("the screen grown back", home)
+        said = [ln for ln in self.game.stderr_tail(1000).splitlines() if ln.startswith("drommelby: ")]
+        want = ["drommelby: at scale 2 the windows do not fit on this screen; using scale 1"] if asked == 2 else []
+        if said != want:
+            raise Fail(f"the game said {said}, expected {want}")
         for c in ("inven.Command3", "inbox.Command1", "Form1.Command8", "quit.Command1"):
             self.click(c, home)
 
