@@ -617,6 +617,9 @@ class Session:
                 form, control = arg.split(".")
                 c = next(c for c in self.layout[form]["controls"] if c["name"] == control)
                 x, y = self.wayland_origin(form)
+                order = self.headless()[1]  # front first, as the desktop window stacks them
+                above = {f: self.wayland_frame(f) for f in order[:order.index(form)]} if form in order else {}
+                check_uncovered(arg, (x + c["x"], y + c["y"], c["w"], c["h"]), above)
                 point = x + c["x"] + c["w"] // 2, y + c["y"] + c["h"] // 2
                 before, was = (self.shot() if arg == "Form1.Command8" else None), self.pointer
                 self.click_at(*point)
@@ -731,6 +734,14 @@ class Session:
         if form not in self.placed:
             raise Fail(f"{form} was not found on the screen")
         return self.placed[form]
+
+    def wayland_frame(self, form):
+        """The window's frame in the desktop mode: x, y, width, height on the screen."""
+        lay = self.layout[form]
+        x, y = self.wayland_origin(form)
+        menu = self.menu_height(form) if not lay["dialog"] else 0
+        return (x - self.border, y - menu - self.top, lay["width"] + 2 * self.border,
+                self.top + menu + lay["height"] + self.border)
 
     def find_dialog(self, form, before, near):
         """The dialog's client area: the box of what changed when it appeared over the game's desktop
