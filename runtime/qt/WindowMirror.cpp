@@ -133,7 +133,13 @@ QWidget* WindowMirror::desktop() const { return desktop_; }
 
 FormWindow* WindowMirror::activeWindow() const { return rt_ ? window(rt_->activeForm()) : nullptr; }
 
-bool WindowMirror::inDesktop(int form) const { return desktop_ && !rt_->form(form).dialog; }
+// A dialog is a window of its own over the desktop window, placed by the window manager over it as its
+// transient; on Wayland, where a compositor need not place a transient over its parent (mutter puts it
+// at the screen's corner), it lives in the desktop at its place, as the other windows do.
+bool WindowMirror::inDesktop(int form) const {
+    return desktop_ &&
+           (!rt_->form(form).dialog || QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+}
 
 void WindowMirror::closeAll() {
     for (Record& r : records_) {

@@ -621,12 +621,8 @@ class Session:
                 above = {f: self.wayland_frame(f) for f in order[:order.index(form)]} if form in order else {}
                 check_uncovered(arg, (x + c["x"], y + c["y"], c["w"], c["h"]), above)
                 point = x + c["x"] + c["w"] // 2, y + c["y"] + c["h"] // 2
-                before, was = (self.shot() if arg == "Form1.Command8" else None), self.pointer
                 self.click_at(*point)
                 self.commands.append(f"click {arg}")
-                if arg == "Form1.Command8":  # the quit dialog opens, a window of its own
-                    self.wait_for(lambda: "show quit" in self.game.events()[-1:], "show quit")
-                    self.find_dialog("quit", before, [point, was])
                 return True
             self.click_at(*self.click_point(arg))
             self.commands.append(f"click {arg}")
@@ -677,8 +673,7 @@ class Session:
 
     # --- Wayland: the desktop mode, found on the screen ---------------------------------------
     # A Wayland client cannot tell where its windows are, so the driver finds the desktop window by
-    # its teal background and each subwindow at its place in it; the quit dialog, a window of its
-    # own that the compositor places, by what changed on the screen when it appeared.
+    # its teal background and each subwindow at its place in it, the quit dialog too.
 
     def shot(self):
         if self.remote:
@@ -728,56 +723,16 @@ class Session:
 
     def wayland_origin(self, form):
         lay = self.layout[form]
-        if not lay["dialog"]:
-            return (self.area[0] + lay["left"] + self.border,
-                    self.area[1] + lay["top"] + self.top + self.menu_height(form))
-        if form not in self.placed:
-            raise Fail(f"{form} was not found on the screen")
-        return self.placed[form]
+        return (self.area[0] + lay["left"] + self.border,
+                self.area[1] + lay["top"] + self.top + self.menu_height(form))
 
     def wayland_frame(self, form):
         """The window's frame in the desktop mode: x, y, width, height on the screen."""
         lay = self.layout[form]
         x, y = self.wayland_origin(form)
-        menu = self.menu_height(form) if not lay["dialog"] else 0
+        menu = self.menu_height(form)
         return (x - self.border, y - menu - self.top, lay["width"] + 2 * self.border,
                 self.top + menu + lay["height"] + self.border)
-
-    def find_dialog(self, form, before, near):
-        """The dialog's client area: the box of what changed when it appeared over the game's desktop
-        window, less where the pointer was and is (the compositor may draw it). A dialog opens over the
-        game; where it opened elsewhere, the failure says where."""
-        from PIL import ImageChops, ImageDraw
-        lay = self.layout[form]
-        def found(inside=True):
-            diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
-            draw = ImageDraw.Draw(diff)
-            for x, y in near:  # the pointer moved from one to the other
-                draw.rectangle([x - 60, y - 30, x + 60, y + 30], fill=0)
-            if inside:
-                x0, y0, x1, y1 = self.desktop_box
-                for r in ([0, 0, diff.size[0], y0 - 1], [0, y1, diff.size[0], diff.size[1]], [0, 0, x0 - 1, diff.size[1]],
-                          [x1, 0, diff.size[0], diff.size[1]]):
-                    draw.rectangle(r, fill=0)
-            box = largest_blob(diff)
-            self.last_box = box
-            if not box:
-                return False
-            w, h = box[2] - box[0], box[3] - box[1]
-            border = (w - lay["width"]) // 2
-            if not (0 <= border < 12 and lay["height"] + 10 < h < lay["height"] + 60):
-                return False
-            self.placed[form] = (box[0] + border, box[3] - border - lay["height"])
-            return True
-        try:
-            self.wait_for(found, f"{form} on the screen", timeout=5)
-        except Fail:
-            where = f"what changed there spans {self.last_box}"
-            if found(inside=False):
-                where += f"; it opened with its client area at {self.placed.pop(form)}"
-            else:  # on the whole screen, the change takes in the desktop window's title, now inactive
-                where += f"; on the whole screen, {self.last_box}"
-            raise Fail(f"{form} not found over the game's window {self.desktop_box}: {where}")
 
     def message_box_shown(self, title, before):
         """Where the message box is on the screen (x0, y0, x1, y1), or None."""
@@ -977,7 +932,7 @@ class Session:
                             + "\n              ".join(got[len(got) - 6:]) + "\n    expected: "
                             + "\n              ".join(events[len(events) - 6:]))
         terminated = events and events[-1] == "terminate"
-        if not terminated and self.wayland and windows and not self.layout[windows[0]]["dialog"]:
+        if not terminated and self.wayland and windows:
             deadline = time.time() + 3
             while not (front := self.title_active(windows[0])) and time.time() < deadline:
                 time.sleep(0.1)
@@ -1011,7 +966,7 @@ class Session:
         self.figures = []
         self.start_wm()
         self.start_game()
-        self.menus, self.placed = {}, {}
+        self.menus = {}
         if not self.wayland:
             self.wait_for(lambda: "title" in self.game.windows() and self.game.windows()["title"]["viewable"],
                           "the title window", timeout=20)
