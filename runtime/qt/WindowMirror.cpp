@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -136,9 +138,60 @@ FormWindow* WindowMirror::activeWindow() const { return rt_ ? window(rt_->active
 // A dialog is a window of its own over the desktop window, placed by the window manager over it as its
 // transient; on Wayland, where a compositor need not place a transient over its parent (mutter puts it
 // at the screen's corner), it lives in the desktop at its place, as the other windows do.
-bool WindowMirror::inDesktop(int form) const {
-    return desktop_ &&
-           (!rt_->form(form).dialog || QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
+bool WindowMirror::inDesktop(int form) const { return desktop_ && (!rt_->form(form).dialog || hostsDialogs()); }
+
+bool WindowMirror::hostsDialogs() const {
+    return desktop_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void WindowMirror::host(QDialog* dialog) {
+    QMdiSubWindow* sub = desktop_->area->addSubWindow(dialog, Qt::SubWindow | Qt::WindowTitleHint);
+    sub->setObjectName(dialog->objectName());
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setOption(QMdiSubWindow::RubberBandResize, false);
+    connect(dialog, &QObject::destroyed, sub, &QObject::deleteLater);
+    connect(dialog, &QDialog::finished, this, [this, sub] {
+        // Gone at once (the dialog is deleted later); the game's active window comes forward again.
+        const Activation::Applying applying(activation_);
+        sub->hide();
+        if (rt_ && rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
+    });
+    // A message box takes its size as it is shown; the subwindow then takes the box's.
+    sub->show();
+    dialog->adjustSize();
+    sub->adjustSize();
+    sub->setFixedSize(sub->size());
+    // Centred over the window it belongs to, as a window manager centres a transient; inside the desktop.
+    const QWidget* over = activeWindow() ? activeWindow()->parentWidget() : nullptr;
+    const QRect view = desktop_->area->viewport()->rect();
+    QRect at(QPoint(), sub->size());
+    at.moveCenter(over ? over->geometry().center() : view.center());
+    at.moveLeft(std::clamp(at.left(), 0, std::max(0, view.width() - at.width())));
+    at.moveTop(std::clamp(at.top(), 0, std::max(0, view.height() - at.height())));
+    sub->move(at.topLeft());
+    hosted_ = sub;
+    sub->raise();
+    desktop_->area->setActiveSubWindow(sub);
+    // A dialog in a window is no window to screen readers: its text is read as it opens.
+    if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        announcer_.say(box->windowTitle() + QStringLiteral(". ") + box->text());
+}
+
+bool WindowMirror::hostedFilter(QObject* watched, const QEvent* event) const {
+    if (!hosted_ || !hosted_->isVisible() || !watched->isWidgetType()) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel: {
+            // As a modal window: the rest of the game takes no input meanwhile.
+            const auto* w = static_cast<const QWidget*>(watched);
+            return w != hosted_ && !hosted_->isAncestorOf(w);
+        }
+        default: return false;
+    }
 }
 
 void WindowMirror::closeAll() {
@@ -485,7 +538,13 @@ bool WindowMirror::awaitingActivation() const {
 // In the desktop the subwindows are no windows to the toolkit: the one that comes forward
 // is told to screen readers here, and takes the focus as a window does.
 void WindowMirror::subWindowActivated(QMdiSubWindow* sub) {
-    if (sub == activeSub_) return;
+    if (hosted_ && hosted_->isVisible() && sub != hosted_) {
+        // A dialog runs in the desktop: it stays the active one, over the rest.
+        hosted_->raise();
+        desktop_->area->setActiveSubWindow(hosted_);
+        return;
+    }
+    if (sub == activeSub_ || sub == hosted_) return;
     auto formOfSub = [this](const QMdiSubWindow* s) {
         for (std::size_t f = 0; f < records_.size(); ++f)
             if (s && records_[f].sub == s) return static_cast<int>(f);
@@ -628,7 +687,7 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
             break;
         default: break;
     }
-    if (blockFilter(event)) return true;
+    if (blockFilter(event) || hostedFilter(watched, event)) return true;
     return QObject::eventFilter(watched, event);
 }
 

@@ -20,6 +20,7 @@
 #include "runtime/qt/FormWindow.h"
 #include "runtime/qt/Placement.h"
 
+class QDialog;
 class QKeyEvent;
 class QTimer;
 class QMdiArea;
@@ -60,6 +61,13 @@ public:
     Announcer& announcer() { return announcer_; }
     // Whether a window the mirror brought forward has yet to become the active one.
     bool awaitingActivation() const;
+
+    // Whether dialogs live in the desktop window (Wayland, where a compositor need not place a
+    // transient window over its parent).
+    bool hostsDialogs() const;
+    // A dialog about to be run (exec) goes into the desktop, centred over the game's active window;
+    // until it closes, the player's input reaches it alone and it stays in front.
+    void host(QDialog* dialog);
 
     // While blocked, the player's input is dropped (a handler is presenting frames).
     void setInputBlocked(bool blocked) { blockInput_ = blocked; }
@@ -147,7 +155,8 @@ private:
     void pressFilter(QWidget* watched);   // a press chooses its window and hides the focus mark
     // Tab and Shift+Tab stay in the window in front; a key while input is dropped asks to wait.
     bool keyFilter(QObject* watched, QKeyEvent* k);
-    bool blockFilter(const QEvent* event) const;  // the player's input dropped while blocked
+    bool blockFilter(const QEvent* event) const;                     // the player's input dropped while blocked
+    bool hostedFilter(QObject* watched, const QEvent* event) const;  // input only to a hosted dialog
 
     // What the mirror holds for one form while it is loaded.
     struct Record {
@@ -180,6 +189,7 @@ private:
     bool toldToWait_ = false;
     ControlId announcedLabel_;
     QPointer<QMdiSubWindow> activeSub_;
+    QPointer<QMdiSubWindow> hosted_;  // the subwindow of a dialog that runs in the desktop
     Announcer announcer_{[this] { return awaitingActivation(); }};
 };
 

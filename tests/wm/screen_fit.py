@@ -25,6 +25,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wm_play  # noqa: E402  (the window manager, the game, its windows and the headless transcript)
 from wm_play import Fail, Skip, run, xprop  # noqa: E402

@@ -65,7 +65,9 @@ WAYLAND = {
 # The steps: (what, argument). "click FORM.CONTROL" clicks the middle of the control; "frame FORM"
 # clicks the window's title bar; "minimize FORM" minimizes it (xdotool windowminimize); "destroy FORM"
 # destroys its native window (xdotool windowclose), which the game takes as a close by the frame;
-# "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front.
+# "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front; "msgbox FORM.CONTROL"
+# clicks a control that opens a message box, checks the box (centred over that window, and on X11 its
+# title and that it is active), and answers it with a click on its OK button.
 STEPS = [
     ("msgbox", "title.Command2"),  # Story: its message box, over the game, answered with Return
     ("click", "title.Command1"),   # Start
@@ -759,14 +761,18 @@ class Session:
         Returns its box on the screen (its client area on X11; with its frame in the desktop mode)."""
         if self.wayland:
             x0, y0, x1, y1 = self.desktop_box
+            lay = self.layout[owner]
+            ox, oy = self.wayland_origin(owner)
+            want = (ox + lay["width"] // 2, oy + lay["height"] // 2)
             def over_game():  # the whole box, not a part of it that reaches into the game's window
                 box = self.message_box_shown(title, before)
-                return box and x0 < box[0] and y0 < box[1] and box[2] < x1 and box[3] < y1
+                return box and x0 < box[0] and y0 < box[1] and box[2] < x1 and box[3] < y1 and (
+                    abs((box[0] + box[2]) // 2 - want[0]) < 40 and abs((box[1] + box[3]) // 2 - want[1]) < 60)
             try:
                 self.wait_for(over_game, f"the message box {title!r} over the game's window", timeout=5)
             except Fail:
-                raise Fail(f"the message box {title!r} is not over the game's window {self.desktop_box}: what "
-                           f"changed when it appeared spans {self.last_box}")
+                raise Fail(f"the message box {title!r} is not centred over {owner} ({want}) in the game's window "
+                           f"{self.desktop_box}: what changed when it appeared spans {self.last_box}")
             return self.last_box
         self.wait_for(lambda: self.message_box_id(title), f"the message box {title!r} on the screen")
         wid = self.message_box_id(title)
