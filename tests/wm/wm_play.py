@@ -67,7 +67,7 @@ WAYLAND = {
 # destroys its native window (xdotool windowclose), which the game takes as a close by the frame;
 # "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front; "msgbox FORM.CONTROL"
 # clicks a control that opens a message box, checks the box (centred over that window, and on X11 its
-# title and that it is active), and answers it with a click on its OK button.
+# title and that it is active), and answers it with a click on its OK button (with Enter on Wayland).
 STEPS = [
     ("msgbox", "title.Command2"),  # Story: its message box, over the game, answered with Return
     ("click", "title.Command1"),   # Start
@@ -280,6 +280,8 @@ class RemoteDesktop:
                                   "PipeWireStreamAdded", self.stream, None, Gio.DBusSignalFlags.NONE,
                                   lambda *a: nodes.append(a[5].unpack()[0]))
         self.call("org.gnome.Mutter.RemoteDesktop", self.session, "org.gnome.Mutter.RemoteDesktop.Session", "Start")
+        # The session's virtual keyboard comes into being with its first key, which is lost: a Shift now.
+        self.key("Shift_L")
         context = GLib.MainContext.default()
         deadline = time.time() + 10
         while not nodes:
@@ -313,7 +315,7 @@ class RemoteDesktop:
         self.call(*rd, "NotifyPointerButton", self.GLib.Variant("(ib)", (self.BTN_LEFT, False)))
 
     def key(self, name):
-        keysym = {"Return": 0xff0d}[name]
+        keysym = {"Return": 0xff0d, "Shift_L": 0xffe1}[name]
         rd = ("org.gnome.Mutter.RemoteDesktop", self.session, "org.gnome.Mutter.RemoteDesktop.Session")
         for pressed in (True, False):
             self.call(*rd, "NotifyKeyboardKeysym", self.GLib.Variant("(ub)", (keysym, pressed)))
@@ -609,10 +611,15 @@ class Session:
             self.wait_for(lambda: any(e.startswith("msgbox ") for e in self.game.events()[-1:]), "the message box")
             title = json.loads(re.match(r'msgbox \d+ ("(?:[^"\\]|\\.)*")', self.game.events()[-1]).group(1))
             x0, y0, x1, y1 = self.check_message_box(arg.split(".")[0], title, before)
-            # its OK button, in the middle of its bottom row, as a player answers it
-            self.click_at((x0 + x1) // 2, y1 - 24)
-            self.wait_for(lambda: not self.message_box_shown(title, before), f"the message box {title!r} to close "
-                          "on a click on its OK button")
+            if self.wayland:
+                # the box in the desktop window, found by what changed: Enter, its default button
+                self.key("Return")
+                how = "on Enter"
+            else:
+                # its OK button, in the middle of its bottom row, as a player answers it
+                self.click_at((x0 + x1) // 2, y1 - 24)
+                how = "on a click on its OK button"
+            self.wait_for(lambda: not self.message_box_shown(title, before), f"the message box {title!r} to close {how}")
             return True
         if what == "click":
             if self.wayland:
@@ -735,6 +742,12 @@ class Session:
         menu = self.menu_height(form)
         return (x - self.border, y - menu - self.top, lay["width"] + 2 * self.border,
                 self.top + menu + lay["height"] + self.border)
+
+    def key(self, name):
+        if self.remote:
+            self.remote.key(name)
+        else:
+            run("xdotool", "key", name)
 
     def message_box_shown(self, title, before):
         """Where the message box is on the screen (x0, y0, x1, y1), or None."""
