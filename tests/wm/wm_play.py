@@ -69,7 +69,7 @@ WAYLAND = {
 # clicks a control that opens a message box, checks the box (centred over that window, and on X11 its
 # title and that it is active), and answers it with a click on its OK button (with Enter on Wayland).
 STEPS = [
-    ("msgbox", "title.Command2"),  # Story: its message box, over the game, answered with Return
+    ("msgbox", "title.Command2"),  # Story: its message box over the title window, answered
     ("click", "title.Command1"),   # Start
     ("click", "Form1.Command5"),   # East
     ("click", "Form2.Command3"),   # West: back
@@ -531,7 +531,7 @@ class Session:
     def start_game(self):
         env = dict(os.environ, QT_LOGGING_RULES="*.debug=false")
         # The game writes nothing; it keeps the real home, as a player's game does (with an empty one,
-        # the game under a nested mutter takes no clicks).
+        # the game under a nested mutter took no clicks).
         for k in ("HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             env.pop(k, None)
         if os.environ.get("WM_PLAY_HOME"):
@@ -598,7 +598,7 @@ class Session:
             return
         # (--sync would wait for ever when the pointer is there already; a nested compositor follows
         # the pointer from its motion events, so it moves a little first)
-        # A nested mutter places a button press at the pointer's place of a few frames before.
+        # A nested compositor may place a button press at the pointer's place of a few frames before.
         settle = "0.4" if self.wayland else "0.1"
         run("xdotool", "mousemove", str(x + 1), str(y), "sleep", "0.05", "mousemove", str(x), str(y), "sleep", settle,
             "click", "1")
@@ -690,8 +690,8 @@ class Session:
         from PIL import Image
         path = os.path.join(self.work, "shot.png")
         run("import", "-window", "root", path)
-        # The grab of the screenshot leaves a nested mutter thinking the pointer gone until it crosses
-        # into its window again.
+        # The grab of a screenshot left a nested mutter thinking the pointer gone until it crossed into
+        # its window again; the pointer crosses in again for the nested compositors.
         if self.wayland:
             run("xdotool", "mousemove", "1270", "790", "sleep", "0.3", "mousemove", *map(str, self.pointer), "sleep", "0.3")
         return Image.open(path).convert("RGB")
