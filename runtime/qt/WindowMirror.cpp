@@ -149,11 +149,16 @@ void WindowMirror::host(QDialog* dialog) {
     sub->setObjectName(dialog->objectName());
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setOption(QMdiSubWindow::RubberBandResize, false);
-    connect(dialog, &QObject::destroyed, sub, &QObject::deleteLater);
+    // Let go before the subwindow goes: while a widget is destroyed, it is no subwindow any more.
+    connect(dialog, &QObject::destroyed, this, [this, sub] {
+        if (hosted_ == sub) hosted_ = nullptr;
+        sub->deleteLater();
+    });
     connect(dialog, &QDialog::finished, this, [this, sub] {
         // Gone at once (the dialog is deleted later); the game's active window comes forward again.
         const Activation::Applying applying(activation_);
         sub->hide();
+        if (hosted_ == sub) hosted_ = nullptr;
         if (rt_ && rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
     });
     // A message box takes its size as it is shown; the subwindow then takes the box's.
@@ -268,6 +273,7 @@ void WindowMirror::rebuildAt(double scale) {
     // round of the refit comes back to it.
     if (!acceptsInput() || QApplication::activeModalWidget()) {
         refitsLeft_ = std::max(refitsLeft_, 2);
+        if (!refit_->isActive()) refit_->start(700);
         return;
     }
     const double now = QGuiApplication::primaryScreen()->devicePixelRatio();
@@ -692,8 +698,9 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WindowMirror::exposeFilter(QObject* watched) {
-    // A window on the screen shows how large the window manager's frames are: the offset follows.
-    if (!desktop_ && frameMargins() != usedFrame_) fitToScreen(false);
+    // A window on the screen shows how large the window manager's frames are: the offset (or the
+    // scale, which makes the windows anew) follows, once the expose has been delivered.
+    if (!desktop_ && frameMargins() != usedFrame_) QTimer::singleShot(0, this, [this] { fitToScreen(false); });
     const QWidget* target = activationTarget();
     if (target && watched == target->windowHandle())
         QTimer::singleShot(0, this, [this] { sendActivation(); });  // after the window has taken the expose

@@ -6,9 +6,10 @@
                     then one at the left instead, then none: the windows keep their layout, all moved by
                     one offset so that every frame lies in the work area, and back at their places without
                     a panel.
-  --case screen     the screen's size changed by RandR (Xvfb with -noreset): 1280 x 1024, then smaller,
-                    then back: at --scale N the windows move together to fit the smaller screen, and go
-                    back to their places when it grows again, whatever the window manager did meanwhile.
+  --case screen     the screen's size changed by RandR (Xvfb with -noreset): 1280 x 1024, then smaller
+                    (while a message box is open), then back: at --scale N the windows move together to
+                    fit the smaller screen (at scale 2, the game goes on at scale 1), and go back to their
+                    places, at the scale asked for, when it grows again, whatever the window manager did.
 
 After each step: the trace equals the headless transcript of the same steps, and every window that the
 game shows is at its place moved by the one offset that all share, its frame inside the work area, at the
@@ -193,15 +194,23 @@ class Fit(wm_play.Session):
         self.wait_for(lambda: self.game.windows().get("title", {}).get("viewable"), "the title window", timeout=20)
         home = lambda dx, dy: (dx, dy) == (0, 0)  # noqa: E731
         self.check("the title", home)
-        for c in ("title.Command1", "info.Command6", "Form1.Picture2"):
-            self.click(c, home)
+        # The screen shrinks while a message box is open: nothing is made anew under it, and once it is
+        # answered, the fitting follows.
+        self.do("click", "title.Command2")  # Story
+        self.wait_for(lambda: self.game.events()[-1:] and self.game.events()[-1].startswith("msgbox"), "the box")
         self.set_size(*small)
+        time.sleep(1.5)
+        if not run("xdotool", "search", "--onlyvisible", "--pid", str(self.game.proc.pid), "--name", "^Story$",
+                   check=False).split():
+            raise Fail("the message box is gone after the screen changed")
+        run("xdotool", "key", "Return")
         # At scale 1 the layout is a little taller than 640 x 480 leaves: all go up together. At scale 2
         # it does not fit 1024 x 768 at all: the game goes on at scale 1, at the windows' places.
         inside = (lambda dx, dy: dx == 0 and dy < 0) if self.scale == 1 else home  # noqa: E731
         asked, self.scale = self.scale, 1
-        self.check("the smaller screen", inside)
-        self.click("info.Command7", inside)
+        self.check("the smaller screen, the box answered", inside)
+        for c in ("title.Command1", "info.Command6", "Form1.Picture2", "info.Command7"):
+            self.click(c, inside)
         self.set_size(1280, 1024)
         self.scale = asked
         self.check("the screen grown back", home)
