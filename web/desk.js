@@ -39,11 +39,24 @@ var Desk = {
     } finally {
       Desk.replaying = false;
     }
-    // Once its pictures are in and the next frame is drawn, what was built is on the screen.
+    // Once its pictures are in and painted, what was built is on the screen: where the browser
+    // reports the paint of the title's picture (Element Timing), then; else after two frames.
     var pictures = Array.prototype.map.call(document.querySelectorAll('#desktop img[src]'), Desk.arrived);
-    Desk.painted = Promise.all(pictures).then(function() {
+    Desk.painted = Promise.all(pictures).then(function(ok) {
       return new Promise(function(resolve) {
-        requestAnimationFrame(function() { setTimeout(resolve, 0); });
+        var done = function() { setTimeout(resolve, 0); };
+        setTimeout(done, 2000);  // a page that is not drawn (a tab in the background) loads all the same
+        var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes || [];
+        if (ok.every(Boolean) && types.indexOf('element') >= 0 && document.querySelector('[elementtiming]')) {
+          var seen = new PerformanceObserver(function(list) {
+            if (!list.getEntries().some(function(e) { return e.identifier === 'title-picture'; })) return;
+            seen.disconnect();
+            done();
+          });
+          seen.observe({type: 'element', buffered: true});
+        } else {
+          requestAnimationFrame(function() { requestAnimationFrame(done); });
+        }
       });
     });
   },
@@ -85,7 +98,15 @@ var Desk = {
     }
     return Desk.arrived(img);
   },
+  // Installable and stored for offline play: the manifest is named only now, so that the
+  // browser fetches it and its icon after the game, not before the title.
   store: function() {
+    if (!document.querySelector('link[rel="manifest"]')) {
+      var link = document.createElement('link');
+      link.rel = 'manifest';
+      link.href = 'manifest.json';
+      document.head.appendChild(link);
+    }
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('not stored for offline play:', e); });
     }
