@@ -189,14 +189,16 @@ var Desk = {
   },
 
   // Where the desktop does not fit the browser window, the window that comes forward is
-  // scrolled into view (as much of it as fits, from its top left).
+  // scrolled into view (on a phone, the visual viewport pans), as much of it as fits.
   reveal: function(f) {
     if (Desk.replaying || f.el.hidden) return;
-    var r = f.el.getBoundingClientRect();
-    var vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
-    var dx = r.left < 0 ? r.left : r.right > vw ? Math.min(r.right - vw, r.left) : 0;
-    var dy = r.top < 0 ? r.top : r.bottom > vh ? Math.min(r.bottom - vh, r.top) : 0;
-    if (dx || dy) window.scrollBy(dx, dy);
+    var r = f.el.getBoundingClientRect(), v = window.visualViewport;
+    var vw = v ? v.width : document.documentElement.clientWidth, vh = v ? v.height : document.documentElement.clientHeight;
+    var x0 = v ? v.offsetLeft : 0, y0 = v ? v.offsetTop : 0;
+    if (r.left >= x0 && r.top >= y0 && r.right <= x0 + vw && r.bottom <= y0 + vh) return;
+    f.el.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    // Only the page scrolls: the desktop and its frame clip, they never scroll.
+    Desk.frame.scrollLeft = Desk.frame.scrollTop = Desk.desktop.scrollLeft = Desk.desktop.scrollTop = 0;
   },
 
   // One handler at a time; input while one runs or waits is dropped, a tick waits for it.
@@ -447,6 +449,7 @@ var Desk = {
     }
     f.el.hidden = false;
     if (Desk.replaying) return;
+    if (f.el.classList.contains('active')) Desk.reveal(f);
     if (f.name === 'title') performance.mark('title');
     if (f.name === 'title' && window.drommelby && window.drommelby._titleShown) window.drommelby._titleShown();
   },
