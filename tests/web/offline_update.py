@@ -3,8 +3,8 @@
 # The stored site and a new build: the stored copy is always one build's whole
 # site.  A server half way through an update (the new service worker, an old
 # picture) is not stored; a whole new build is stored beside the old one, the
-# open page goes on with the old build's files, and the next visit has the new
-# build's alone.
+# page with a game under way goes on with the old build's files, and the next
+# visit has the new build's alone.
 # Usage: offline_update.py SITE_DIR WEB_OFFLINE_TOOL SW_TEMPLATE
 import hashlib
 import os
@@ -77,6 +77,8 @@ def main():
         check(wait_stores(b, [old]) == [old], "the first visit stores its build")
         b.open(site.url)
         check(b.js("return !!navigator.serviceWorker.controller"), "the second visit comes from the store")
+        b.click_control("title.Command1")  # a game under way
+        b.settle(lambda: b.pointer_click(b.point_of("msgbox.OK")))
 
         # The server half way through an update: the new build's worker, but an old picture.
         picture = os.path.join(site_dir, PICTURE)
@@ -95,14 +97,26 @@ def main():
         stores = wait_stores(b, [old, new])
         check(sorted(stores) == sorted([old, new]), "the new build is stored beside the old one: %s" % stores)
         check(b.driver.execute_async_script(SEEN, PICTURE) == old_picture,
-              "the open page goes on with its own build's picture")
+              "the page with a game under way goes on with its own build's picture")
 
-        # The next visit, once no page of the old build is open: the new build alone.
+        # The next visit, the old page gone: the new build alone (the page it shows first may
+        # still come from the old one, and then loads again from the new one).
         b.driver.get("about:blank")
         b.open(site.url)
-        stores = wait_stores(b, [new])
+        end = time.monotonic() + 40
+        while True:
+            try:
+                stores, seen = b.driver.execute_async_script(STORES), b.driver.execute_async_script(SEEN, PICTURE)
+            except webtest.WebDriverException:  # the page loading again under the script
+                if time.monotonic() > end:
+                    raise
+                time.sleep(0.2)
+                continue
+            if (stores == [new] and seen == new_picture) or time.monotonic() > end:
+                break
+            time.sleep(0.2)
         check(stores == [new], "the next visit has the new build alone: %s" % stores)
-        check(b.driver.execute_async_script(SEEN, PICTURE) == new_picture, "and the new build's picture")
+        check(seen == new_picture, "and the new build's picture")
     finally:
         b.close()
         site.close()
