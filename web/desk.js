@@ -107,26 +107,9 @@ var Desk = {
       link.href = 'manifest.json';
       document.head.appendChild(link);
     }
-    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    var sw = navigator.serviceWorker;
-    sw.register('sw.js').then(function(reg) {
-      // A newer build, stored whole, takes over at once while this page shows the title alone
-      // (nothing to lose: the page loads again, all of it from the new build).
-      var newer = function() {
-        if (reg.waiting && sw.controller && Desk.onTitle()) reg.waiting.postMessage('take over');
-      };
-      newer();
-      reg.addEventListener('updatefound', function() {
-        if (reg.installing) reg.installing.addEventListener('statechange', newer);
-      });
-    }, function(e) { console.warn('not stored for offline play:', e); });
-    sw.addEventListener('controllerchange', function() {
-      if (Desk.onTitle()) location.reload();
-    });
-  },
-  onTitle: function() {
-    return Desk.ready && !Desk.busy && !Desk.box && !Desk.over && Desk.events.length <= 2 &&
-        Object.values(Desk.forms).every(function(f) { return f.name === 'title' || f.el.hidden; });
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('not stored for offline play:', e); });
+    }
   },
 
   el: function(tag, cls, parent) {
