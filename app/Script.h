@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/Echo.h"
 #include "runtime/Front.h"
 #include "runtime/Geometry.h"
 #include "runtime/Keys.h"
@@ -18,7 +19,19 @@ namespace drommelby {
 class Runtime;
 
 struct Command {
-    enum class Op { Click, ClickAt, Activate, Key, Wait, PrintLine, PrintState, PrintWindows, PrintForm, PrintControl };
+    enum class Op {
+        Click,
+        ClickAt,
+        Activate,
+        Key,
+        Wait,
+        PrintLine,
+        PrintState,
+        PrintWindows,
+        PrintForm,
+        PrintControl,
+        PrintFocus
+    };
     Op op = Op::Click;
     std::string text;  // the command as echoed after "> "
     int form = -1;
@@ -30,19 +43,18 @@ struct Command {
 };
 
 struct ScriptError {
-    int line = 0;
+    int line = 0;  // 0: the script as a whole
     std::string message;
 };
+
+// The most virtual time one script may wait, all its waits together.
+inline constexpr std::int64_t kMaxScriptWaitMs = 1'000'000'000'000;
 
 using ParsedScript = std::variant<std::vector<Command>, ScriptError>;
 
 // Reads a whole script; form and control names are checked against `rt`.  A
-// UTF-8 byte-order mark at its start is skipped.
+// UTF-8 byte-order mark at its start is skipped; UTF-16 text and lines that
+// end in CR alone are refused as such.
 ParsedScript parseScript(std::string_view source, const Runtime& rt);
-
-// Part of a script line as an error message shows it: in quotes, cut after
-// 40 characters on a character boundary, control characters and bytes that
-// are no UTF-8 escaped as \xNN.
-std::string showInMessage(std::string_view text);
 
 }  // namespace drommelby
