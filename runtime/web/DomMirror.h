@@ -39,6 +39,10 @@ public:
     void frameClicked(int form);
     void frameClosed(int form);
     void nextWindow();
+    void windowBehind();
+    // Numbers from the page that name a form, or a control of one.
+    bool knownForm(int form) const;
+    bool knownControl(ControlId id) const;
 
 private:
     bool acceptsInput() const;
