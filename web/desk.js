@@ -18,6 +18,9 @@ var Desk = {
   menu: null,       // the open menu: {form, control, list}
   scale: 1,
   timer: 0,
+  clockTurn: 0,     // the clock's deadline: each new one replaces the last
+  clockPort: null,
+  clockStep: null,
   width: 0,
   height: 0,
   desktop: null,
@@ -84,7 +87,7 @@ var Desk = {
     window.addEventListener('resize', Desk.fit);
     document.addEventListener('keydown', Desk.keydown, true);
     document.addEventListener('keyup', function(e) {  // Alt let go alone: not the browser's menu bar either
-      if (!Desk.over && (e.key === 'Alt' || e.key === 'AltGraph')) e.preventDefault();
+      if (!Desk.over && ['Alt', 'AltGraph', ' ', 'Enter'].indexOf(e.key) >= 0) e.preventDefault();
     }, true);
     document.addEventListener('pointerdown', function(e) {
       if (Desk.menu && !e.target.closest('.menubar, .dropdown')) Desk.closeMenu(true);
@@ -478,13 +481,13 @@ var Desk = {
   },
   // The keys the game uses, which the browser must not also act on (F6 and Shift+F6 would
   // take the keyboard out of the page, F1 open the browser's help, Alt a letter its menus).
-  // Enter and Space on one of the game's buttons are left to the button, whose click they are.
+  // Space and Enter press what has the focus here, not through the browser's own activation
+  // of a button, which engines give in different ways (or not at all to automated keys).
   gameKey: function(e, name) {
     if (e.metaKey) return false;
     if (e.altKey || name === 'F1' || name === 'F6' || name === 'Tab' || name === 'Escape') return true;
     if (e.ctrlKey) return name === 'Q';
-    if (name === 'Enter' || name === 'Space') return !(e.target.tagName === 'BUTTON' && e.target.closest('.desktop'));
-    return false;
+    return name === 'Enter' || name === 'Space';
   },
   keydown: function(e) {
     if (Desk.over) return;
@@ -517,6 +520,13 @@ var Desk = {
     if (name === 'Tab' && plain) {
       e.preventDefault();
       return Desk.tab(e.shiftKey);
+    }
+    if ((name === 'Space' || name === 'Enter') && plain && !e.shiftKey) {
+      var f = Object.values(Desk.forms).filter(function(w) { return w.el.contains(e.target); })[0];
+      var c = f && Desk.controlOf(e.target, f);
+      if (c && c.el === e.target && (c.kind === 1 || c.kind === 3) && !c.el.disabled)
+        Desk.run('drommelby_click', ['number', 'number'], [c.form, c.index]);
+      return;  // a focused picture or label presses itself (its own listener)
     }
     if (!e.ctrlKey && !e.altKey && !/^F\d+$/.test(name) && name !== 'Escape') return;
     var text = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey ? 'Shift+' : '') + name;
@@ -603,6 +613,7 @@ var Desk = {
   end: function() {
     Desk.over = true;
     clearTimeout(Desk.timer);
+    Desk.clockTurn++;
     Desk.closeMenu(false);
     for (var i in Desk.forms) Desk.forms[i].el.hidden = true;
     var over = Desk.el('div', 'win over active', Desk.desktop);

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A whole game in Firefox ESR (Debian's, through puppeteer-core and WebDriver BiDi; no browser
+// is downloaded), each run with its own server on a free port of 127.0.0.1 and its own profile:
+//   pointer  the script's clicks as real pointer events at pointOf() points, the real walk and
+//            the real fuse; the page's events must equal the native transcript's;
+//   keys     the same game with the keyboard alone (F6, Ctrl+Alt+N, Tab, Space, Alt+S, Enter);
+//   fuse     the fuse's lateness on the page's clock (for the benchmarks), printed.
+// Usage: node play.js NODE_MODULES SITE_DIR DROMMELBY SCRIPT pointer|keys|fuse
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const {execFileSync} = require('child_process');
+
+const [modules, site, drommelby, script, mode] = process.argv.slice(2);
+const FIREFOX = '/usr/bin/firefox-esr';
+const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+               '.ico': 'image/x-icon', '.css': 'text/css', '.json': 'application/json'};
+
+function skip(why) {
+  console.log('SKIP: ' + why);
+  process.exit(77);
+}
+
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (p.endsWith('/')) p += 'index.html';
+    const file = path.join(dir, path.normalize(p).replace(/^(\.\.[/\\])+/, ''));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      return res.end();
+    }
+    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function commands(file) {
+  return fs.readFileSync(file, 'utf8').split('\n').map(l => l.split('#')[0].trim()).filter(l => l).map(l => l.split(/\s+/));
+}
+
+function nativeEvents(file) {
+  const out = execFileSync(drommelby, ['--script', file], {encoding: 'utf8'});
+  return out.split('\n').filter(l => l && !l.startsWith('> ') && !l.startsWith('= '));
+}
+
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+async function main() {
+  if (!fs.existsSync(FIREFOX)) skip(FIREFOX + ' is not installed');
+  let puppeteer;
+  try {
+    puppeteer = require(path.join(path.resolve(modules), 'puppeteer-core'));
+  } catch (e) {
+    skip('puppeteer-core is not installed in ' + modules + ' (tools/web-build installs it)');
+  }
+  const server = await serve(path.resolve(site));
+  const url = 'http://127.0.0.1:' + server.address().port + '/';
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'drommelby-firefox-'));
+  const env = Object.assign({}, process.env, {HOME: home, XDG_CACHE_HOME: path.join(home, '.cache'),
+                                              XDG_CONFIG_HOME: path.join(home, '.config')});
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  const browser = await puppeteer.launch({browser: 'firefox', executablePath: FIREFOX, headless: true, env,
+                                          userDataDir: path.join(home, 'profile'),
+                                          defaultViewport: {width: 1200, height: 900}});
+  try {
+    const page = (await browser.pages())[0] || await browser.newPage();
+    await page.goto(url);
+    await page.evaluate(() => window.drommelby.ready);
+    const js = (f, ...a) => page.evaluate(f, ...a);
+    const events = () => js(() => window.drommelby.events());
+    const busy = () => js(() => window.drommelby.busy());
+    const boxOpen = () => js(() => !!document.querySelector('[data-control="msgbox.OK"]'));
+    const pointOf = name => js(n => window.drommelby.pointOf(n), name);
+    const click = async p => page.mouse.click(Math.floor(p.x), Math.floor(p.y));
+    const titleBar = form => js(f => {
+      const bar = document.querySelector('[data-form="' + f + '"] > .titlebar .caption');
+      if (!bar || bar.closest('[hidden]')) return null;
+      const r = bar.getBoundingClientRect();
+      for (let x = r.left + 2; x < r.right; x += 8) {
+        const hit = document.elementFromPoint(x, r.top + r.height / 2);
+        if (hit && hit.closest('[data-form]') === bar.closest('[data-form]')) return {x, y: r.top + r.height / 2};
+      }
+      return null;
+    }, form);
+    const clickControl = async name => {
+      let p = await pointOf(name);
+      if (!p) {
+        const bar = await titleBar(name.split('.')[0]);
+        if (bar) {
+          await click(bar);
+          p = await pointOf(name);
+        }
+      }
+      if (!p) throw new Error('no point where ' + name + ' can be clicked');
+      await click(p);
+    };
+    const answerByPointer = async () => click(await pointOf('msgbox.OK'));
+    const answerByKey = async () => page.keyboard.press('Enter');
+    const settle = async (answer, limit = 30000) => {
+      const end = Date.now() + limit;
+      while (Date.now() < end) {
+        if (await boxOpen()) {
+          await answer();
+          continue;
+        }
+        if (!await busy()) return;
+        await sleep(10);
+      }
+      throw new Error('the page stayed busy');
+    };
+    const chord = async (mods, key) => {
+      for (const m of mods) await page.keyboard.down(m);
+      await page.keyboard.press(key);
+      for (const m of mods.slice().reverse()) await page.keyboard.up(m);
+    };
+    const activeForm = () => js(() => {
+      const w = document.querySelector('.win.active:not([hidden])');
+      return w && w.dataset.form;
+    });
+    const focused = () => js(() => document.activeElement && document.activeElement.dataset.control || null);
+    const waitTick = async (ms, answer) => {
+      const ticks = (await events()).filter(e => e === 'tick info.Timer1').length;
+      await sleep(ms);
+      const end = Date.now() + 5000;
+      while ((await events()).filter(e => e === 'tick info.Timer1').length === ticks && Date.now() < end) await sleep(20);
+      await settle(answer);
+    };
+
+    let presses = 0;
+    const answer = mode === 'keys' ? answerByKey : answerByPointer;
+    for (const cmd of commands(script)) {
+      if (cmd[0] === 'wait') {
+        await waitTick(Number(cmd[1]), answer);
+        continue;
+      }
+      if (cmd[0] !== 'click') continue;
+      const name = cmd[1], form = name.split('.')[0];
+      if (mode !== 'keys') {
+        await clickControl(name);
+        await settle(answer, 60000);
+        continue;
+      }
+      if (name === 'title.Command1') {  // "&Start"
+        await chord(['Alt'], 's');
+        presses++;
+        await settle(answer);
+        continue;
+      }
+      for (let turn = 0; (await activeForm()) !== form; turn++) {
+        if (turn === 30) throw new Error('F6 did not bring ' + form + ' forward; active: ' + await activeForm() + '; the last events: ' + (await events()).slice(-6).join(' / '));
+        if (turn % 3 === 2) await chord(['Control', 'Alt'], 'n');
+        else await page.keyboard.press('F6');
+        presses++;
+      }
+      for (let n = 0; (await focused()) !== name; n++) {
+        if (n === 60) throw new Error('Tab did not reach ' + name);
+        await page.keyboard.press('Tab');
+        presses++;
+      }
+      await page.keyboard.press(' ');
+      presses++;
+      await settle(answer);
+    }
+    const end = Date.now() + 5000;
+    while (!(await events()).includes('terminate') && Date.now() < end) await sleep(50);
+    const got = await events();
+    if (mode === 'fuse') {
+      const times = await js(() => window.drommelby.eventTimes());
+      const late = [];
+      let on = null;
+      got.forEach((e, i) => {
+        if (e === 'timer info.Timer1 on') on = times[i];
+        else if (e === 'tick info.Timer1' && on !== null) {
+          late.push(times[i] - on - 9000);
+          on = null;
+        }
+      });
+      console.log('fuse lateness (ms): ' + late.map(x => x.toFixed(2)).join(' '));
+      return 0;
+    }
+    const want = nativeEvents(script);
+    for (let i = 0; i < Math.max(want.length, got.length); i++) {
+      if (want[i] !== got[i]) {
+        console.log('FAIL: the ' + mode + ' game\'s events differ from the native transcript\'s at event ' + (i + 1) +
+                    ':\n    native: ' + want[i] + '\n    page:   ' + got[i]);
+        return 1;
+      }
+    }
+    if (!await js(() => !!document.querySelector('[data-control="over.again"]'))) {
+      console.log('FAIL: the page does not say that the game is over');
+      return 1;
+    }
+    console.log('won in Firefox ' + (mode === 'keys' ? 'with the keyboard alone (' + presses + ' key presses)' : 'with the pointer') +
+                ': ' + got.length + ' events, equal to the native transcript\'s');
+    return 0;
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(home, {recursive: true, force: true});
+  }
+}
+
+main().then(code => process.exit(code), e => {
+  console.log('FAIL: ' + (e && e.stack || e));
+  process.exit(1);
+});
