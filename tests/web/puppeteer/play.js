@@ -8,35 +8,13 @@
 // Usage: node play.js NODE_MODULES SITE_DIR DROMMELBY SCRIPT pointer|keys|fuse
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
 
 const [modules, site, drommelby, script, mode] = process.argv.slice(2);
+const {serve, skip, sleep} = require('./common');
 const FIREFOX = '/usr/bin/firefox-esr';
-const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
-               '.ico': 'image/x-icon', '.css': 'text/css', '.json': 'application/json'};
-
-function skip(why) {
-  console.log('SKIP: ' + why);
-  process.exit(77);
-}
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    let p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    if (p.endsWith('/')) p += 'index.html';
-    const file = path.join(dir, path.normalize(p).replace(/^(\.\.[/\\])+/, ''));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      return res.end();
-    }
-    res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 function commands(file) {
   return fs.readFileSync(file, 'utf8').split('\n').map(l => l.split('#')[0].trim()).filter(l => l).map(l => l.split(/\s+/));
@@ -46,8 +24,6 @@ function nativeEvents(file) {
   const out = execFileSync(drommelby, ['--script', file], {encoding: 'utf8'});
   return out.split('\n').filter(l => l && !l.startsWith('> ') && !l.startsWith('= '));
 }
-
-const sleep = ms => new Promise(r => setTimeout(r, ms));
 
 async function main() {
   if (!fs.existsSync(FIREFOX)) skip(FIREFOX + ' is not installed');
