@@ -4,8 +4,9 @@
 //   pointer  the script's clicks as real pointer events at pointOf() points, the real walk and
 //            the real fuse; the page's events must equal the native transcript's;
 //   keys     the same game with the keyboard alone (F6, Ctrl+Alt+N, Tab, Space, Alt+S, Enter);
-//   fuse     the fuse's lateness on the page's clock (for the benchmarks), printed.
-// Usage: node play.js NODE_MODULES SITE_DIR DROMMELBY SCRIPT pointer|keys|fuse
+//   bench    by pointer, printing the fuse's lateness on the page's clock and the walk as
+//            painted (for the benchmarks).
+// Usage: node play.js NODE_MODULES SITE_DIR DROMMELBY SCRIPT pointer|keys|bench
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -23,6 +24,25 @@ function commands(file) {
 function nativeEvents(file) {
   const out = execFileSync(drommelby, ['--script', file], {encoding: 'utf8'});
   return out.split('\n').filter(l => l && !l.startsWith('> ') && !l.startsWith('= '));
+}
+
+// The walk as painted: the frames where the mail carrier stood somewhere new.
+function walkLine(walk) {
+  const changes = [];
+  let last = null;
+  for (const [t, left] of walk) {
+    if (left !== null && left !== last) {
+      if (last !== null) changes.push([t, left]);
+      last = left;
+    }
+  }
+  const gaps = changes.slice(1).map((c, i) => c[0] - changes[i][0]);
+  const median = gaps.length ? gaps.slice().sort((a, b) => a - b)[Math.floor(gaps.length / 2)] : 0;
+  const widest = gaps.length ? Math.max(...gaps) : 0;
+  const moved = changes.length ? Math.abs(changes[changes.length - 1][1] - walk[0][1]) : 0;
+  const span = changes.length ? changes[changes.length - 1][0] - changes[0][0] : 0;
+  return 'walk: ' + moved + ' px in ' + changes.length + ' painted frames over ' + span.toFixed(0) + ' ms, median gap ' +
+         median.toFixed(1) + ' ms, widest gap ' + widest.toFixed(1) + ' ms (' + (median ? widest / median : 0).toFixed(1) + ' x)';
 }
 
 async function main() {
@@ -117,8 +137,21 @@ async function main() {
       if (cmd[0] !== 'click') continue;
       const name = cmd[1], form = name.split('.')[0];
       if (mode !== 'keys') {
+        const walk = mode === 'bench' && name === 'Form2.Command1';  // with the letter posted: the walk
+        if (walk) {
+          await js(() => {
+            window.__walk = [];
+            window.__stop = false;
+            (function sample() {
+              const m = document.querySelector('[data-control="Form2.mailman"]');
+              window.__walk.push([performance.now(), m ? parseInt(m.style.left, 10) : null]);
+              if (!window.__stop) requestAnimationFrame(sample);
+            })();
+          });
+        }
         await clickControl(name);
         await settle(answer, 60000);
+        if (walk) console.log(walkLine(await js(() => { window.__stop = true; return window.__walk; })));
         continue;
       }
       if (name === 'title.Command1') {  // "&Start"
@@ -145,7 +178,7 @@ async function main() {
     const end = Date.now() + 5000;
     while (!(await events()).includes('terminate') && Date.now() < end) await sleep(50);
     const got = await events();
-    if (mode === 'fuse') {
+    if (mode === 'bench') {
       const times = await js(() => window.drommelby.eventTimes());
       const late = [];
       let on = null;
