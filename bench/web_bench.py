@@ -193,7 +193,7 @@ def main():
         r = subprocess.run(["/usr/bin/node", os.path.join(here, "..", "tests", "web", "puppeteer", "play.js"), modules,
                             site, drommelby, os.path.join(scripts, name + ".script"), "bench"],
                            capture_output=True, text=True)
-        lines += [l for l in r.stdout.splitlines() if l.startswith(("fuse ", "walk "))]
+        lines += [l for l in r.stdout.splitlines() if l.startswith(("fuse ", "walk:"))]
         if r.returncode != 0:
             lines.append("failed: " + (r.stdout + r.stderr).strip()[-300:])
     late = [float(x) for l in lines if l.startswith("fuse ") for x in l.split(":", 1)[1].split()]

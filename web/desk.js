@@ -5,7 +5,9 @@
 // before the program, so that the title window can be built from its recorded calls
 // (title.js) while the program still loads; the program's own calls then find it built.
 // Input goes to the model through the program's exported functions, one handler at a time;
-// while one waits, or before the program runs, input is dropped.
+// while one waits, input is dropped; before the program runs, the first click or key is
+// kept and played once it does.  A window shows only once its pictures are in: they are
+// fetched in the order a player meets them, after the title's.
 var Desk = {
   forms: {},        // form index -> {el, client, name, ctrls: {index -> control}}
   names: {},        // "FORM.CONTROL" -> control
@@ -26,6 +28,10 @@ var Desk = {
   desktop: null,
   ready: false,      // the program runs: input reaches the model
   replaying: false,  // the page builds windows from recorded calls (title.js)
+  pending: null,     // the input kept while the program loads: {name, types, args, resolve}
+  waiting: 0,        // windows shown by the model that wait for their pictures
+  pictureOrder: [],  // every picture of the site, in the order they are fetched (order.js)
+  fetched: {},       // picture URL -> the Image that holds it
 
   // Builds what the program's first calls will ask for, before it runs: the forms made now
   // are taken over by the program's own calls for them, unchanged.
@@ -36,12 +42,57 @@ var Desk = {
     } finally {
       Desk.replaying = false;
     }
-    // After the next frame: what was built is on the screen.
-    Desk.painted = new Promise(function(resolve) {
-      requestAnimationFrame(function() { setTimeout(resolve, 0); });
+    // Once its pictures are in and the next frame is drawn, what was built is on the screen.
+    var pictures = Array.prototype.map.call(document.querySelectorAll('#desktop img[src]'), Desk.arrived);
+    Desk.painted = Promise.all(pictures).then(function() {
+      return new Promise(function(resolve) {
+        requestAnimationFrame(function() { setTimeout(resolve, 0); });
+      });
     });
   },
   painted: null,
+
+  // A promise that the image has loaded (true) or failed (false).
+  arrived: function(img) {
+    if (img.complete) return Promise.resolve(img.naturalWidth > 0);
+    return new Promise(function(resolve) {
+      img.addEventListener('load', function() { resolve(true); }, {once: true});
+      img.addEventListener('error', function() { resolve(false); }, {once: true});
+    });
+  },
+
+  // The program has taken the title window over: the input kept meanwhile is played, and
+  // the other windows' pictures are fetched, a few at a time in the order a player meets
+  // them; then the whole site is stored for playing offline.
+  loaded: function() {
+    var p = Desk.pending;
+    Desk.pending = null;
+    if (p) setTimeout(function() { Desk.run(p.name, p.types, p.args).then(p.resolve); }, 0);
+    var queue = Desk.pictureOrder.map(function(n) { return 'pictures/' + n + '.png'; });
+    var lanes = 4;
+    var next = function() {
+      var url = queue.shift();
+      if (!url) {
+        if (--lanes === 0) Desk.store();
+        return;
+      }
+      Desk.fetchPicture(url).then(next);
+    };
+    for (var i = 0; i < 4; i++) next();
+  },
+  fetchPicture: function(url) {
+    var img = Desk.fetched[url];
+    if (!img) {
+      img = Desk.fetched[url] = new Image();
+      img.src = url;
+    }
+    return Desk.arrived(img);
+  },
+  store: function() {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('not stored for offline play:', e); });
+    }
+  },
 
   el: function(tag, cls, parent) {
     var e = document.createElement(tag);
@@ -96,27 +147,50 @@ var Desk = {
     hooks.events = function() { return Desk.events.slice(); };
     hooks.eventTimes = function() { return Desk.times.slice(); };
     hooks.pointOf = Desk.pointOf;
-    hooks.busy = function() { return Desk.busy; };  // a handler runs or waits
+    hooks.busy = function() { return Desk.busy || Desk.waiting > 0; };  // a handler runs or waits, or pictures do
   },
 
-  // The desktop scales as a whole to the browser window, in whole device pixels per
-  // pixel of the game, never below its own size.
+  // The desktop scales as a whole to the browser window in whole device pixels per pixel of
+  // the game, so that it stays crisp: as many as fit with the loading line and the keys under
+  // it, or as fit the window alone, but no pixel of the game smaller than two thirds of a CSS
+  // pixel (on a phone of pixel ratio 3, 2 device pixels each).  Browser zoom changes the ratio
+  // and the room, and the same rule holds.
   fit: function() {
     var dpr = window.devicePixelRatio || 1;
-    var keys = document.getElementById('keys');
-    var availW = document.documentElement.clientWidth - 16;
-    var availH = window.innerHeight - 16 - (keys ? keys.offsetHeight + 8 : 0);
-    var k = Math.floor(Math.min(availW / Desk.width, availH / Desk.height) * dpr + 1e-6);
-    k = Math.max(k, Math.ceil(dpr - 1e-6), 1);
+    var under = 0;
+    ['status', 'keys'].forEach(function(id) {
+      var e = document.getElementById(id);
+      if (e && !e.hidden) under += e.offsetHeight + 8;
+    });
+    var availW = document.documentElement.clientWidth - 16, availH = window.innerHeight - 16;
+    var steps = function(h) { return Math.floor(Math.min(availW / Desk.width, h / Desk.height) * dpr + 1e-6); };
+    var least = Math.max(1, Math.ceil(dpr * 2 / 3 - 1e-6));
+    var k = steps(availH - under);
+    if (k < least) k = Math.max(least, steps(availH));
     Desk.scale = k / dpr;
     Desk.desktop.style.transform = 'scale(' + Desk.scale + ')';
     Desk.frame.style.width = Desk.width * Desk.scale + 'px';
     Desk.frame.style.height = Desk.height * Desk.scale + 'px';
   },
 
+  // Where the desktop does not fit the browser window, the window that comes forward is
+  // scrolled into view (as much of it as fits, from its top left).
+  reveal: function(f) {
+    if (Desk.replaying || f.el.hidden) return;
+    var r = f.el.getBoundingClientRect();
+    var vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    var dx = r.left < 0 ? r.left : r.right > vw ? Math.min(r.right - vw, r.left) : 0;
+    var dy = r.top < 0 ? r.top : r.bottom > vh ? Math.min(r.bottom - vh, r.top) : 0;
+    if (dx || dy) window.scrollBy(dx, dy);
+  },
+
   // One handler at a time; input while one runs or waits is dropped, a tick waits for it.
   run: function(name, types, args) {
+    if (!Desk.ready && !Desk.over && !Desk.pending && name !== 'drommelby_clock') {
+      return new Promise(function(resolve) { Desk.pending = {name: name, types: types, args: args, resolve: resolve}; });
+    }
     if (Desk.busy || Desk.over || !Desk.ready) return Promise.resolve(0);
+    if (Desk.waiting && name !== 'drommelby_clock') return Promise.resolve(0);  // a window waits for its pictures
     Desk.busy = true;
     var done = function(r) {
       Desk.busy = false;
@@ -137,7 +211,7 @@ var Desk = {
 
   // --- Windows --------------------------------------------------------------------------------
 
-  window: function(form, name, caption, left, top, width, height, background, icon, dialog) {
+  window: function(form, name, caption, left, top, width, height, background, icon, dialog, alert) {
     var built = Desk.forms[form];
     if (built && built.recorded && built.name === name) {  // the program takes it over as it is
       built.adopting = true;
@@ -147,7 +221,9 @@ var Desk = {
     w.dataset.form = name;
     w.hidden = true;
     w.tabIndex = -1;
-    w.setAttribute('role', dialog ? 'dialog' : 'region');
+    // A message of the game (the death, the question before quitting) is an alert dialog: its
+    // text, its only content, is read when it opens and takes the focus.
+    w.setAttribute('role', alert ? 'alertdialog' : dialog ? 'dialog' : 'region');
     w.style.left = left + 'px';
     w.style.top = top + 'px';
     var bar = Desk.el('div', 'titlebar', w);
@@ -166,7 +242,7 @@ var Desk = {
     client.style.width = width + 'px';
     client.style.height = height + 'px';
     var f = {el: w, client: client, name: name, ctrls: {}, bar: bar, menubar: null, shown: false, focus: null,
-             recorded: Desk.replaying, adopting: false};
+             recorded: Desk.replaying, adopting: false, caption: caption, place: ''};
     if (background) Desk.picture(client, background, name === 'title');
     Desk.forms[form] = f;
 
@@ -191,6 +267,20 @@ var Desk = {
       var x = Math.floor((e.clientX - r.left) / Desk.scale), y = Math.floor((e.clientY - r.top) / Desk.scale);
       Desk.run('drommelby_pointer', ['number', 'number', 'number'], [form, x, y]);
     });
+  },
+
+  // Scenes share one caption; screen readers hear the place beside it.
+  place: function(form, text) {
+    var f = Desk.forms[form];
+    if (!f || f.adopting || f.place === text) return;
+    f.place = text;
+    if (text) {  // a name of its own in place of the caption's
+      f.el.removeAttribute('aria-labelledby');
+      f.el.setAttribute('aria-label', f.caption + ', ' + text);
+    } else {
+      f.el.removeAttribute('aria-label');
+      f.el.setAttribute('aria-labelledby', 'caption-' + f.name);
+    }
   },
 
   picture: function(parent, name, timed) {
@@ -332,17 +422,59 @@ var Desk = {
   show: function(form) {
     var f = Desk.forms[form];
     if (!Desk.replaying) f.adopting = f.recorded = false;  // the program's own show: it owns the window now
-    if (!f.shown) {  // the pictures of a window load when it first shows
+    if (!f.shown) {  // the pictures of a window load when it first shows, if not fetched before
       f.shown = true;
       f.el.querySelectorAll('img[data-src]').forEach(function(img) {
         img.src = img.dataset.src;
         img.removeAttribute('data-src');
       });
+      Desk.whenPictured(f);
     }
     f.el.hidden = false;
     if (Desk.replaying) return;
     if (f.name === 'title') performance.mark('title');
     if (f.name === 'title' && window.drommelby && window.drommelby._titleShown) window.drommelby._titleShown();
+  },
+  // A window whose pictures are still on their way stays unseen until they are in, with the
+  // busy cursor and the loading line; a failed fetch says so and offers to try again.
+  whenPictured: function(f) {
+    var imgs = Array.prototype.slice.call(f.el.querySelectorAll('img[src]'));
+    if (imgs.every(function(i) { return i.complete && i.naturalWidth > 0; })) return;
+    f.el.style.visibility = 'hidden';
+    Desk.waiting++;
+    if (!Desk.replaying) {
+      Start.busy(true);
+      Start.status('Loading the pictures…', -1, null);
+    }
+    var attempt = function() {
+      Promise.all(imgs.map(Desk.arrived)).then(function(ok) {
+        var failed = imgs.filter(function(img, i) { return !ok[i]; });
+        if (failed.length) {
+          Start.fail(Object.assign(new Error('pictures of ' + f.name), {connection: true}), function() {
+            Start.busy(true);
+            Start.status('Loading the pictures…', -1, null);
+            failed.forEach(function(img) {
+              var url = img.src;
+              delete Desk.fetched[url];
+              img.removeAttribute('src');
+              img.src = url;
+            });
+            attempt();
+          });
+          return;
+        }
+        f.el.style.visibility = '';
+        if (--Desk.waiting === 0 && Desk.ready && !Start.failed) {
+          Start.busy(false);
+          Start.status(null);
+        }
+        // The window the model made active takes the focus now that it can.
+        if (f.el.classList.contains('active') && !Desk.box && !f.el.contains(document.activeElement)) {
+          f.el.focus({preventScroll: true});
+        }
+      });
+    };
+    attempt();
   },
   hide: function(form) {
     var f = Desk.forms[form];
@@ -360,6 +492,7 @@ var Desk = {
   activate: function(form) {
     for (var i in Desk.forms) Desk.forms[i].el.classList.toggle('active', Number(i) === form);
     var f = Desk.forms[form];
+    if (f) Desk.reveal(f);
     if (!f || Desk.box || f.el.contains(document.activeElement)) return;
     // The focus goes where it last was in that window, or to the window itself.
     var to = f.focus && f.el.contains(f.focus) && Desk.focusable(f.focus) ? f.focus : f.el;
@@ -531,6 +664,7 @@ var Desk = {
     if (!e.ctrlKey && !e.altKey && !/^F\d+$/.test(name) && name !== 'Escape') return;
     var text = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey ? 'Shift+' : '') + name;
     Desk.run('drommelby_key', ['string'], [text]).then(function() {
+      if (!Desk.ready || Desk.over) return;
       var m = Module.ccall('drommelby_open_menu', 'number', [], []);
       var act = Object.values(Desk.forms).filter(function(f) { return f.el.classList.contains('active'); })[0];
       if (m >= 0 && act && act.ctrls[m]) Desk.openMenu(act.ctrls[m], true);
@@ -578,8 +712,7 @@ var Desk = {
       icon.innerHTML = Desk.icons[style === 48 ? 48 : 64];  // our own picture, never the game's text
       var p = Desk.el('p', 'text', body);
       p.id = 'msgbox-text';
-      p.textContent = text;
-      box.setAttribute('aria-describedby', p.id);
+      p.textContent = text;  // read once, as the dialog's content (a description too would read it twice)
       var ok = Desk.el('button', 'btn ok', box);
       ok.type = 'button';
       ok.textContent = 'OK';

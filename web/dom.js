@@ -8,10 +8,11 @@ mergeInto(LibraryManager.library, {
     Desk.init(w, h);
     Desk.ready = true;  // the program runs
   },
-  drommelby_dom_window: function(form, name, caption, left, top, w, h, background, icon, dialog) {
+  drommelby_dom_window: function(form, name, caption, left, top, w, h, background, icon, dialog, alert) {
     Desk.window(form, UTF8ToString(name), UTF8ToString(caption), left, top, w, h, UTF8ToString(background),
-                UTF8ToString(icon), dialog);
+                UTF8ToString(icon), dialog, alert);
   },
+  drommelby_dom_place: function(form, place) { Desk.place(form, UTF8ToString(place)); },
   drommelby_dom_control: function(form, control, parent, kind, name, caption, left, top, w, h, picture, back,
                                   accessible, pressable, shortcut, z) {
     Desk.control(form, control, parent, kind, UTF8ToString(name), UTF8ToString(caption), left, top, w, h,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/Keys.h"
+#include "runtime/Place.h"
 #include "runtime/Runtime.h"
 #include "runtime/web/Dom.h"
 
@@ -46,7 +47,7 @@ void DomMirror::formLoaded(int form) {
     const FormDef& d = rt_->form(form);
     const Rect cr = rt_->clientRect(form);
     drommelby_dom_window(form, d.name.c_str(), d.caption.c_str(), toPixels(d.left), toPixels(d.top), cr.w, cr.h,
-                         pictureName(d.bitmap).c_str(), d.icon.c_str(), d.dialog ? 1 : 0);
+                         pictureName(d.bitmap).c_str(), d.icon.c_str(), d.dialog ? 1 : 0, d.alert ? 1 : 0);
     // Each container's children in reading order (top to bottom, left to right), which
     // is the order Tab follows; the first in the table lies on top.
     std::vector<int> parents{-1};
@@ -74,6 +75,7 @@ void DomMirror::formLoaded(int form) {
     }
     for (std::size_t i = 0; i < d.controls.size(); ++i)
         for (Property p : {Property::Enabled, Property::Value, Property::Visible}) sync({form, static_cast<int>(i)}, p);
+    drommelby_dom_place(form, placeName(*rt_, form).c_str());
 }
 
 void DomMirror::formShown(int form) {
@@ -98,7 +100,11 @@ void DomMirror::sync(ControlId id, Property what) {
     const ControlState* s = rt_->peek(id);
     if (!s) return;
     switch (what) {
-        case Property::Visible: drommelby_dom_visible(id.form, id.control, s->visible); break;
+        case Property::Visible:
+            drommelby_dom_visible(id.form, id.control, s->visible);
+            if (rt_->control(id).kind == Kind::Picture && rt_->control(id).parent < 0)
+                drommelby_dom_place(id.form, placeName(*rt_, id.form).c_str());
+            break;
         case Property::Enabled: drommelby_dom_enabled(id.form, id.control, s->enabled); break;
         case Property::Caption: drommelby_dom_caption(id.form, id.control, s->caption.c_str()); break;
         case Property::Left: drommelby_dom_left(id.form, id.control, toPixels(s->left)); break;

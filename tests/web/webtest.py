@@ -33,6 +33,7 @@ class Site:
     def __init__(self, directory):
         handler = functools.partial(QuietHandler, directory=directory)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.handle_error = lambda request, address: None  # a browser that goes away mid-file
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -285,3 +286,32 @@ def compare(expected, actual, what):
             print("  first difference at event %d:\n    native: %s\n    page:   %s" % (i + 1, e, a))
             break
     return False
+
+
+def play_by_pointer(b, script, begin=0, end=None):
+    """Plays a script's clicks, activations and waits with the pointer, each message box
+    answered with OK; its commands from `begin` to before `end` only, if given."""
+    ok = lambda: b.pointer_click(b.point_of("msgbox.OK"))  # noqa: E731
+    b.settle(ok)
+    for n, cmd in enumerate(script_commands(script)):
+        if n < begin:
+            continue
+        if end is not None and n >= end:
+            return
+        if cmd[0] == "click" and len(cmd) == 2:
+            b.click_control(cmd[1])
+        elif cmd[0] == "activate":
+            b.pointer_click(b.title_bar_point(cmd[1]))
+        elif cmd[0] == "wait":  # real time: the fuse ticks on the page's own clock
+            time.sleep(int(cmd[1]) / 1000 + 0.05)
+            deadline = time.monotonic() + 5
+            while "tick info.Timer1" not in b.events() and time.monotonic() < deadline:
+                time.sleep(0.02)
+        elif cmd[0] == "print":
+            continue
+        else:
+            raise SystemExit("play_by_pointer: %s is not played with the pointer" % " ".join(cmd))
+        b.settle(ok)
+    deadline = time.monotonic() + 5
+    while "terminate" not in b.events() and time.monotonic() < deadline:
+        time.sleep(0.05)
