@@ -3,7 +3,8 @@
 // is downloaded), each run with its own server on a free port of 127.0.0.1 and its own profile:
 //   pointer  the script's clicks as real pointer events at pointOf() points, the real walk and
 //            the real fuse; the page's events must equal the native transcript's;
-//   keys     the same game with the keyboard alone (F6, Ctrl+Alt+N, Tab, Space, Alt+S, Enter);
+//   keys     the same game with the keyboard alone (F6, Shift+F6, Ctrl+Alt+N, Tab, Space, Alt+S,
+//            Enter);
 //   bench    by pointer, printing the fuse's lateness on the page's clock and the walk as
 //            painted (for the benchmarks).
 // Usage: node play.js NODE_MODULES SITE_DIR DROMMELBY SCRIPT pointer|keys|bench
@@ -118,6 +119,11 @@ async function main() {
       const w = document.querySelector('.win.active:not([hidden])');
       return w && w.dataset.form;
     });
+    const behind = () => js(() => {
+      const shown = Array.from(document.querySelectorAll('#desktop > .win[data-form]:not([hidden])'));
+      shown.sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex));
+      return shown[1] ? shown[1].dataset.form : null;
+    });
     const focused = () => js(() => document.activeElement && document.activeElement.dataset.control || null);
     const waitTick = async (ms, answer) => {
       const ticks = (await events()).filter(e => e === 'tick info.Timer1').length;
@@ -127,7 +133,7 @@ async function main() {
       await settle(answer);
     };
 
-    let presses = 0;
+    let presses = 0, backs = 0;
     const answer = mode === 'keys' ? answerByKey : answerByPointer;
     for (const cmd of commands(script)) {
       if (cmd[0] === 'wait') {
@@ -159,6 +165,12 @@ async function main() {
         presses++;
         await settle(answer);
         continue;
+      }
+      // The window right behind the front one comes forward with Shift+F6.
+      if ((await activeForm()) !== form && (await behind()) === form) {
+        await chord(['Shift'], 'F6');
+        presses++;
+        backs++;
       }
       for (let turn = 0; (await activeForm()) !== form; turn++) {
         if (turn === 30) throw new Error('F6 did not bring ' + form + ' forward; active: ' + await activeForm() + '; the last events: ' + (await events()).slice(-6).join(' / '));
@@ -204,7 +216,7 @@ async function main() {
       console.log('FAIL: the page does not say that the game is over');
       return 1;
     }
-    console.log('won in Firefox ' + (mode === 'keys' ? 'with the keyboard alone (' + presses + ' key presses)' : 'with the pointer') +
+    console.log('won in Firefox ' + (mode === 'keys' ? 'with the keyboard alone (' + presses + ' key presses, ' + backs + ' of them Shift+F6)' : 'with the pointer') +
                 ': ' + got.length + ' events, equal to the native transcript\'s');
     return 0;
   } finally {
