@@ -5,6 +5,8 @@
 # bytes to the title and for the whole game (raw and gzip), time from navigation
 # to the title's picture painted (Element Timing), the mail carrier's walk as
 # painted (sampled every frame), and the fuse's lateness on the page's clock.
+# Then the fuse and the walk in WebKitGTK and Firefox ESR, and in Firefox the title
+# painted against the floor (largest contentful paint) with the bytes fetched by then.
 # Usage: web_bench.py SITE_DIR DROMMELBY SCRIPTS_DIR [RUNS]
 import functools
 import gzip
@@ -196,6 +198,9 @@ def main():
         lines += [l for l in r.stdout.splitlines() if l.startswith(("fuse ", "walk:"))]
         if r.returncode != 0:
             lines.append("failed: " + (r.stdout + r.stderr).strip()[-300:])
+    r = subprocess.run(["/usr/bin/node", os.path.join(here, "firefox_title.js"), modules, site, str(runs)],
+                       capture_output=True, text=True)
+    out += ["firefox: " + l for l in r.stdout.splitlines()]
     late = [float(x) for l in lines if l.startswith("fuse ") for x in l.split(":", 1)[1].split()]
     out.append("firefox: fuse, lateness of the tick after 9000 ms (ms): " + " ".join("%.2f" % x for x in late))
     out += ["firefox: " + l for l in lines if not l.startswith("fuse ")]
