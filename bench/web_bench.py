@@ -39,6 +39,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def handle(self):
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):  # the browser went elsewhere meanwhile
+            pass
+
     def do_GET(self):
         if urllib.parse.urlparse(self.path).path == "/floor.html":
             self.send_response(200)
@@ -118,6 +124,9 @@ def fuse_and_walk(b, base, scripts, engine):
                     walk = b.js("window.__stop = true; return window.__walk;")
             elif cmd[0] == "wait":
                 ticks = b.events().count("tick info.Timer1")
+                # Nothing asked of the page until the fuse is past due: the driver's own calls run
+                # on the page's thread and would hold the tick back (WebKit's by several ms).
+                time.sleep(int(cmd[1]) / 1000 + 0.3)
                 end = time.monotonic() + 15
                 while b.events().count("tick info.Timer1") == ticks and time.monotonic() < end:
                     time.sleep(0.05)
