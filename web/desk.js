@@ -659,6 +659,8 @@ var Desk = {
       var c = f && Desk.controlOf(e.target, f);
       if (c && c.el === e.target && (c.kind === 1 || c.kind === 3) && !c.el.disabled)
         Desk.run('drommelby_click', ['number', 'number'], [c.form, c.index]);
+      else if (c && c.el === e.target && c.kind === 5)
+        c.el.click();  // a menu of the menu bar that a pointer left the focus on opens
       return;  // a focused picture or label presses itself (its own listener)
     }
     if (!e.ctrlKey && !e.altKey && !/^F\d+$/.test(name) && name !== 'Escape') return;
