@@ -66,9 +66,11 @@ def sizes(site, paths):
     return raw, gz
 
 
-def fetched(b, base):
-    urls = b.js("return [location.href].concat(performance.getEntriesByType('resource').map(function(e) {"
-                " return e.name; }));")
+def fetched(b, base, before=None):
+    """The site's files the page has fetched; with `before`, only those asked for before that time."""
+    urls = b.js("var before = arguments[0]; return [location.href].concat(performance.getEntriesByType('resource')"
+                ".filter(function(e) { return before === null || e.startTime < before; })"
+                ".map(function(e) { return e.name; }));", before)
     paths = []
     for u in urls:
         p = urllib.parse.urlparse(u).path.lstrip("/") or "index.html"
@@ -154,6 +156,7 @@ def main():
     try:
         b.driver.execute_cdp_cmd("Network.enable", {})
         b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        b.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})  # from the server every time
         # Navigation to the title painted, alternating the game and the floor.
         game_ms, floor_ms, ready_ms = [], [], []
         for _ in range(runs):
@@ -167,8 +170,8 @@ def main():
                         " done(performance.getEntriesByName('title')[0].startTime); });"))
         title_paths = fetched(b, base)  # the floor's
         b.driver.get(base)
-        b.driver.execute_async_script(PAINTED)
-        title_paths = fetched(b, base)
+        painted = b.driver.execute_async_script(PAINTED)
+        title_paths = fetched(b, base, painted)
         code = [p for p in title_paths if p.endswith((".wasm", ".js")) and p != "start.js"]
         code_raw, code_gz = sizes(site, code)
         title_raw, title_gz = sizes(site, title_paths)
@@ -180,9 +183,17 @@ def main():
         out.append("web: the program running with the title shown, median: %.1f ms, ratio to the floor %.2f" % (r, r / f))
         out.append("  game runs (ms): " + " ".join("%.1f" % t for t in game_ms))
         out.append("  floor runs (ms): " + " ".join("%.1f" % t for t in floor_ms))
-        out.append("web: code (wasm + js): %s raw, %s gzip" % (kb(code_raw), kb(code_gz)))
-        out.append("web: everything to show the title (%d files): %s raw, %s gzip; the floor page: %s raw, %s gzip"
-                   % (len(title_paths), kb(title_raw), kb(title_gz), kb(floor_raw), kb(floor_gz)))
+        all_code = sizes(site, ["drommelby.wasm", "drommelby.js"])
+        out.append("web: code (wasm + js): %s raw, %s gzip; of it asked for before the title was painted: %s gzip"
+                   % (kb(all_code[0]), kb(all_code[1]), kb(code_gz)))
+        out.append("web: asked for before the title was painted (%d files: %s): %s raw, %s gzip; the floor page: "
+                   "%s raw, %s gzip" % (len(title_paths), " ".join(title_paths), kb(title_raw), kb(title_gz),
+                                        kb(floor_raw), kb(floor_gz)))
+        stored = [os.path.relpath(os.path.join(r, n), site) for r, _, ns in os.walk(site) for n in ns
+                  if not n.startswith(".")]
+        site_raw, site_gz = sizes(site, stored)
+        out.append("web: the site stored for offline play (%d files): %s raw, %s gzip" % (len(stored), kb(site_raw),
+                                                                                         kb(site_gz)))
 
         out += fuse_and_walk(b, base, scripts, "chromium")
         all_paths = fetched(b, base)

@@ -42,11 +42,24 @@ var Desk = {
     } finally {
       Desk.replaying = false;
     }
-    // Once its pictures are in and the next frame is drawn, what was built is on the screen.
+    // Once its pictures are in and painted, what was built is on the screen: where the browser
+    // reports the paint of the title's picture (Element Timing), then; else after two frames.
     var pictures = Array.prototype.map.call(document.querySelectorAll('#desktop img[src]'), Desk.arrived);
-    Desk.painted = Promise.all(pictures).then(function() {
+    Desk.painted = Promise.all(pictures).then(function(ok) {
       return new Promise(function(resolve) {
-        requestAnimationFrame(function() { setTimeout(resolve, 0); });
+        var done = function() { setTimeout(resolve, 0); };
+        setTimeout(done, 2000);  // a page that is not drawn (a tab in the background) loads all the same
+        var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes || [];
+        if (ok.every(Boolean) && types.indexOf('element') >= 0 && document.querySelector('[elementtiming]')) {
+          var seen = new PerformanceObserver(function(list) {
+            if (!list.getEntries().some(function(e) { return e.identifier === 'title-picture'; })) return;
+            seen.disconnect();
+            done();
+          });
+          seen.observe({type: 'element', buffered: true});
+        } else {
+          requestAnimationFrame(function() { requestAnimationFrame(done); });
+        }
       });
     });
   },
@@ -88,10 +101,35 @@ var Desk = {
     }
     return Desk.arrived(img);
   },
+  // Installable and stored for offline play: the manifest is named only now, so that the
+  // browser fetches it and its icon after the game, not before the title.
   store: function() {
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('not stored for offline play:', e); });
+    if (!document.querySelector('link[rel="manifest"]')) {
+      var link = document.createElement('link');
+      link.rel = 'manifest';
+      link.href = 'manifest.json';
+      document.head.appendChild(link);
     }
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    var sw = navigator.serviceWorker;
+    sw.register('sw.js').then(function(reg) {
+      // A newer build, stored whole, takes over at once while this page shows the title alone
+      // (nothing to lose: the page loads again, all of it from the new build).
+      var newer = function() {
+        if (reg.waiting && sw.controller && Desk.onTitle()) reg.waiting.postMessage('take over');
+      };
+      newer();
+      reg.addEventListener('updatefound', function() {
+        if (reg.installing) reg.installing.addEventListener('statechange', newer);
+      });
+    }, function(e) { console.warn('not stored for offline play:', e); });
+    sw.addEventListener('controllerchange', function() {
+      if (Desk.onTitle()) location.reload();
+    });
+  },
+  onTitle: function() {
+    return Desk.ready && !Desk.busy && !Desk.box && !Desk.over && Desk.events.length <= 2 &&
+        Object.values(Desk.forms).every(function(f) { return f.name === 'title' || f.el.hidden; });
   },
 
   el: function(tag, cls, parent) {
@@ -174,14 +212,16 @@ var Desk = {
   },
 
   // Where the desktop does not fit the browser window, the window that comes forward is
-  // scrolled into view (as much of it as fits, from its top left).
+  // scrolled into view (on a phone, the visual viewport pans), as much of it as fits.
   reveal: function(f) {
     if (Desk.replaying || f.el.hidden) return;
-    var r = f.el.getBoundingClientRect();
-    var vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
-    var dx = r.left < 0 ? r.left : r.right > vw ? Math.min(r.right - vw, r.left) : 0;
-    var dy = r.top < 0 ? r.top : r.bottom > vh ? Math.min(r.bottom - vh, r.top) : 0;
-    if (dx || dy) window.scrollBy(dx, dy);
+    var r = f.el.getBoundingClientRect(), v = window.visualViewport;
+    var vw = v ? v.width : document.documentElement.clientWidth, vh = v ? v.height : document.documentElement.clientHeight;
+    var x0 = v ? v.offsetLeft : 0, y0 = v ? v.offsetTop : 0;
+    if (r.left >= x0 && r.top >= y0 && r.right <= x0 + vw && r.bottom <= y0 + vh) return;
+    f.el.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    // Only the page scrolls: the desktop and its frame clip, they never scroll.
+    Desk.frame.scrollLeft = Desk.frame.scrollTop = Desk.desktop.scrollLeft = Desk.desktop.scrollTop = 0;
   },
 
   // One handler at a time; input while one runs or waits is dropped, a tick waits for it.
@@ -432,6 +472,7 @@ var Desk = {
     }
     f.el.hidden = false;
     if (Desk.replaying) return;
+    if (f.el.classList.contains('active')) Desk.reveal(f);
     if (f.name === 'title') performance.mark('title');
     if (f.name === 'title' && window.drommelby && window.drommelby._titleShown) window.drommelby._titleShown();
   },

@@ -25,7 +25,8 @@
       if (!line) return;
       line.style.visibility = text === null ? 'hidden' : '';  // its room stays: the desktop keeps its size
       if (text === null) return;
-      document.getElementById('status-text').textContent = text;
+      var said = document.getElementById('status-text');
+      if (said.textContent !== text) said.textContent = text;  // a live region: said again only when it changes
       var bar = document.getElementById('status-progress');
       bar.hidden = fraction === null || fraction === undefined;
       if (!bar.hidden && fraction >= 0) bar.value = fraction;

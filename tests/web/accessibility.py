@@ -5,10 +5,13 @@
 # place), the game's messages as alert dialogs, buttons and pictures that
 # answer clicks with their names, the information line as a polite live region,
 # message boxes as alert dialogs that take the focus and give it back, menus with
-# their items; and the focus moved by Tab over pictures by name.
+# their items; and the focus moved by Tab over pictures by name, its mark seen.
 # Usage: accessibility.py SITE_DIR SCREENSHOT_DIR
+import io
 import os
 import sys
+
+from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402
@@ -27,6 +30,10 @@ def tree(b):
         out.append({"role": n.get("role", {}).get("value"), "name": n.get("name", {}).get("value", ""),
                     "description": n.get("description", {}).get("value", ""), "props": props})
     return out
+
+
+def shot(b):
+    return Image.open(io.BytesIO(b.driver.get_screenshot_as_png())).convert("RGB")
 
 
 def find(nodes, role, name=None):
@@ -67,6 +74,17 @@ def main():
         focused = [n for n in tree(b) if n["props"].get("focused") and n["role"] != "RootWebArea"]
         check(focused and focused[-1]["name"] == "mailbox" and focused[-1]["role"] == "button",
               "the focused picture is read as the button 'mailbox' (%s)" % focused)
+        # The focus mark is seen: drawn over the picture's image, all round its edge.
+        rect = b.js("var r = document.activeElement.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];")
+        box = tuple(int(round(v)) for v in rect)
+        marked = shot(b).crop(box)
+        b.js("document.activeElement.blur();")
+        plain = shot(b).crop(box)
+        diff = ImageChops.difference(marked, plain).getbbox()
+        check(diff == (0, 0, marked.size[0], marked.size[1]),
+              "the focus mark on the picture is drawn over its image, all round (differs in %s of %s)"
+              % (diff, marked.size))
+        b.js("document.querySelector('[data-control=\"Form1.Picture2\"]').focus();")
 
         # The information line: each write is a new text in the live region.
         b.click_control("info.Command1")

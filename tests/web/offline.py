@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Offline: a first visit stores the whole site; then the network is cut (the
+# Offline and installable: a first visit stores the whole site, and the browser
+# finds the game installable; then the network is cut (the
 # DevTools protocol's offline mode, and the server itself stopped), the page is
 # loaded again and the whole winning game is played from the stored copy, its
 # events equal to the native transcript's.
@@ -37,6 +38,11 @@ def main():
         want = ["/", "/index.html", "/drommelby.js", "/drommelby.wasm", "/manifest.json", "/pictures/title.png",
                 "/pictures/Form11.Picture4.png"]
         check(files and all(p in files[0] for p in want), "the store holds the page, the program and every picture")
+        errors = b.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors")
+        check(errors == [], "the browser can install it as an app: %s" % errors)
+        manifest = b.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        check(not manifest.get("errors") and '"standalone"' in manifest.get("data", ""),
+              "the manifest reads without errors, standalone: %s" % manifest.get("errors"))
 
         b.driver.execute_cdp_cmd("Network.enable", {})
         b.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {

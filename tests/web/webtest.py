@@ -13,6 +13,7 @@ import threading
 import time
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException  # noqa: F401
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
