@@ -28,6 +28,7 @@ public:
     void formActivated(int form) override;
     void stackChanged() override;
     void propertyChanged(ControlId id, Property what) override;
+    void focusChanged(int form) override;
 
     // --- From the page (see the exported functions in DomMirror.cpp) -------------
     // A pointer click at a pixel of a window's client area, hit-tested by the model.
@@ -38,8 +39,6 @@ public:
     bool key(const Key& k);
     void frameClicked(int form);
     void frameClosed(int form);
-    void nextWindow();
-    void windowBehind();
     // Numbers from the page that name a form, or a control of one.
     bool knownForm(int form) const;
     bool knownControl(ControlId id) const;
@@ -47,6 +46,7 @@ public:
 private:
     bool acceptsInput() const;
     void sync(ControlId id, Property what);
+    void showFocus(int form);
 
     Runtime* rt_ = nullptr;
     ControlId line_;

@@ -137,7 +137,7 @@ async function main() {
       for (let i = 0; i < 8 && last.form !== 'info'; i++) await key('F6', 'bring the Information window forward');
       await key('ctrl+q', 'ask whether to quit', s => s.quit);
       for (let i = 0; i < 4 && last.control !== 'quit.Command3'; i++) await key('Tab', 'move to Cancel');
-      await key('Return', 'close the quit window', s => !s.quit);
+      await key('space', 'close the quit window', s => !s.quit);
     }
     await key('Escape', 'leave the keyboard in the page');
     await key('F6', 'bring another window forward', (s, b) => s.form !== b.form);
