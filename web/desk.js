@@ -113,26 +113,9 @@ var Desk = {
       link.href = 'manifest.json';
       document.head.appendChild(link);
     }
-    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    var sw = navigator.serviceWorker;
-    sw.register('sw.js').then(function(reg) {
-      // A newer build, stored whole, takes over at once while this page shows the title alone
-      // (nothing to lose: the page loads again, all of it from the new build).
-      var newer = function() {
-        if (reg.waiting && sw.controller && Desk.onTitle()) reg.waiting.postMessage('take over');
-      };
-      newer();
-      reg.addEventListener('updatefound', function() {
-        if (reg.installing) reg.installing.addEventListener('statechange', newer);
-      });
-    }, function(e) { console.warn('not stored for offline play:', e); });
-    sw.addEventListener('controllerchange', function() {
-      if (Desk.onTitle()) location.reload();
-    });
-  },
-  onTitle: function() {
-    return Desk.ready && !Desk.busy && !Desk.box && !Desk.over && Desk.events.length <= 2 &&
-        Object.values(Desk.forms).every(function(f) { return f.name === 'title' || f.el.hidden; });
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('not stored for offline play:', e); });
+    }
   },
 
   el: function(tag, cls, parent) {
@@ -534,9 +517,7 @@ var Desk = {
           Start.busy(false);
           Start.status(null);
         }
-        // The window the model made active takes the focus now that it can: on the control
-        // that has the runtime's focus, or itself.
-        Desk.showFocus(f);
+        Desk.showFocus(f);  // the active window's focus, now that it can take it
       });
     };
     attempt();
@@ -557,8 +538,9 @@ var Desk = {
   activate: function(form) {
     for (var i in Desk.forms) Desk.forms[i].el.classList.toggle('active', Number(i) === form);
     var f = Desk.forms[form];
-    if (f) Desk.reveal(f);
-    if (f) Desk.showFocus(f);
+    if (!f) return;
+    Desk.reveal(f);
+    Desk.showFocus(f);
   },
   // The control with the runtime's focus in that window (-1: none).
   focus: function(form, index) {

@@ -4,8 +4,7 @@
 // One store per build, named by the build's version.  Each file is checked against the
 // build's digest of it as it is stored, and the store is only used once all of them
 // are in, so a stored copy is always one build's program with that build's pictures.
-// A new build's worker takes over when no page of the old one is open any more, or at once
-// when the one page open asks it to (it shows the title alone, and loads again).
+// A new build's worker takes over when no page of the old one is open any more.
 var VERSION = '@VERSION@';
 var FILES = @FILES@;  // path -> SHA-256 of its bytes, in hex
 var STORE = 'drommelby-' + VERSION;
@@ -49,13 +48,6 @@ self.addEventListener('activate', function(e) {
   e.waitUntil(caches.keys().then(function(names) {
     return Promise.all(names.filter(function(n) { return n.indexOf('drommelby-') === 0 && n !== STORE; })
                            .map(function(n) { return caches.delete(n); }));
-  }));
-});
-
-self.addEventListener('message', function(e) {
-  if (e.data !== 'take over') return;
-  e.waitUntil(self.clients.matchAll({type: 'window'}).then(function(open) {
-    if (open.length <= 1) return self.skipWaiting();  // never under another page's running game
   }));
 });
 

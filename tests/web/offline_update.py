@@ -99,23 +99,24 @@ def main():
         check(b.driver.execute_async_script(SEEN, PICTURE) == old_picture,
               "the page with a game under way goes on with its own build's picture")
 
-        # The next visit, the old page gone: the new build alone (the page it shows first may
-        # still come from the old one, and then loads again from the new one).
-        b.driver.get("about:blank")
-        b.open(site.url)
+        # The next visit, no page of the old build open: the new build alone.  A tab opened
+        # as the old one closes may still get the old build; then that one is closed too.
         end = time.monotonic() + 40
         while True:
-            try:
-                stores, seen = b.driver.execute_async_script(STORES), b.driver.execute_async_script(SEEN, PICTURE)
-            except webtest.WebDriverException:  # the page loading again under the script
-                if time.monotonic() > end:
-                    raise
-                time.sleep(0.2)
-                continue
+            old_tab = b.driver.current_window_handle
+            b.driver.switch_to.new_window("tab")
+            fresh = b.driver.current_window_handle
+            b.driver.switch_to.window(old_tab)
+            b.driver.close()
+            b.driver.switch_to.window(fresh)
+            time.sleep(0.3)
+            b.open(site.url)
+            stores, seen = b.driver.execute_async_script(STORES), b.driver.execute_async_script(SEEN, PICTURE)
             if (stores == [new] and seen == new_picture) or time.monotonic() > end:
                 break
-            time.sleep(0.2)
-        check(stores == [new], "the next visit has the new build alone: %s" % stores)
+        state = b.js("return navigator.serviceWorker.getRegistration().then(function(r) { return {waiting: !!r.waiting,"
+                     " controlled: navigator.serviceWorker.controller === r.active}; });")
+        check(stores == [new], "the next visit has the new build alone: %s (%s)" % (stores, state))
         check(seen == new_picture, "and the new build's picture")
     finally:
         b.close()
