@@ -20,6 +20,9 @@ var Desk = {
   menu: null,       // the open menu: {form, control, list}
   scale: 1,
   timer: 0,
+  clockTurn: 0,     // the clock's deadline: each new one replaces the last
+  clockPort: null,
+  clockStep: null,
   width: 0,
   height: 0,
   desktop: null,
@@ -158,6 +161,9 @@ var Desk = {
     Desk.fit();
     window.addEventListener('resize', Desk.fit);
     document.addEventListener('keydown', Desk.keydown, true);
+    document.addEventListener('keyup', function(e) {  // Alt let go alone: not the browser's menu bar either
+      if (!Desk.over && ['Alt', 'AltGraph', ' ', 'Enter'].indexOf(e.key) >= 0) e.preventDefault();
+    }, true);
     document.addEventListener('pointerdown', function(e) {
       if (Desk.menu && !e.target.closest('.menubar, .dropdown')) Desk.closeMenu(true);
     }, true);
@@ -659,6 +665,13 @@ var Desk = {
 
   // --- The keyboard ---------------------------------------------------------------------------
 
+  // The line of keys under the desktop names those that work in this browser: Firefox keeps
+  // Ctrl+Q for itself (it quits the browser), and there the Quit menu's letters quit.
+  keysLine: function() {
+    var quit = document.getElementById('quit-key');
+    if (quit && /\bFirefox\//.test(navigator.userAgent)) quit.textContent = 'Alt+Q then Q asks to quit';
+  },
+
   keyName: function(e) {
     var k = e.key;
     if (k === ' ') return 'Space';
@@ -666,13 +679,29 @@ var Desk = {
     var named = {ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Esc: 'Escape'};
     return named[k] || k;
   },
+  // The keys the game uses, which the browser must not also act on (F6 and Shift+F6 would
+  // take the keyboard out of the page, F1 open the browser's help, Alt a letter its menus).
+  // Space and Enter press what has the runtime's focus, never through the browser's own
+  // activation of a button as well (the key up is kept from the browser too).
+  gameKey: function(e, name) {
+    if (e.metaKey) return false;
+    if (e.altKey || name === 'F1' || name === 'F6' || name === 'Tab' || name === 'Escape') return true;
+    if (e.ctrlKey) return name === 'Q';
+    return name === 'Enter' || name === 'Space';
+  },
   keydown: function(e) {
-    if (Desk.over || ['Control', 'Alt', 'Shift', 'Meta', 'AltGraph'].indexOf(e.key) >= 0) return;
+    if (Desk.over) return;
     var name = Desk.keyName(e);
+    if (e.key === 'Alt' || e.key === 'AltGraph') return e.preventDefault();  // never the browser's menu bar
+    if (['Control', 'Shift', 'Meta'].indexOf(e.key) >= 0) return;
+    if (Desk.gameKey(e, name)) e.preventDefault();
     if (Desk.box) {  // a message box is modal for the whole game
-      if (name === 'Enter' || name === 'Space' || name === 'Escape') Desk.closeBox();
-      else if (name === 'Tab') Desk.box.ok.focus();
-      if (name === 'Enter' || name === 'Space' || name === 'Escape' || name === 'Tab' || e.altKey) e.preventDefault();
+      if (name === 'Enter' || name === 'Space' || name === 'Escape') {
+        e.preventDefault();  // the box answers it, not its button a second time
+        Desk.closeBox();
+      } else if (name === 'Tab') {
+        Desk.box.ok.focus();
+      }
       return;
     }
     if (Desk.busy) {  // a handler waits (a move): input is dropped
@@ -690,7 +719,6 @@ var Desk = {
       return Desk.run('drommelby_key', ['string'], [(e.shiftKey ? 'Shift+' : '') + name]);
     }
     if (!e.ctrlKey && !e.altKey && !/^F\d+$/.test(name) && name !== 'Escape') return;
-    if (e.altKey || name === 'F1' || (e.ctrlKey && name === 'Q')) e.preventDefault();
     var text = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey ? 'Shift+' : '') + name;
     Desk.run('drommelby_key', ['string'], [text]).then(function() {
       if (!Desk.ready || Desk.over) return;
@@ -758,6 +786,7 @@ var Desk = {
   end: function() {
     Desk.over = true;
     clearTimeout(Desk.timer);
+    Desk.clockTurn++;
     Desk.closeMenu(false);
     for (var i in Desk.forms) Desk.forms[i].el.hidden = true;
     var over = Desk.el('div', 'win over active', Desk.desktop);
@@ -777,33 +806,50 @@ var Desk = {
 
   // --- Test hooks -----------------------------------------------------------------------------
 
-  // Page coordinates (CSS pixels) of a point where the control is topmost and can be
-  // clicked, or null: covered by another window, hidden, or not loaded.
+  // Page coordinates (CSS pixels) of a point where a pointer reaches the control, looked for
+  // over the whole control (another window may cover part of it), or null where none does:
+  // covered, hidden, or not loaded.  For the game's controls the model's hit test must agree.
   pointOf: function(name) {
-    var target = null, x = 0, y = 0;
+    var target = null, c = null;
     if (name === 'msgbox.OK') {
       target = Desk.box && Desk.box.ok;
     } else {
-      var c = Desk.names[name];
+      c = Desk.names[name];
       if (!c || !c.el || c.el.closest('[hidden]')) return null;
       target = c.el;
-      var K = Desk.K.kind;
-      if (c.kind === K.Picture || c.kind === K.Button || c.kind === K.Label || c.kind === K.Option) {
-        var p = Desk.call('drommelby_reachable', ['number', 'number'], [c.form, c.index]);
-        if (p < 0) return null;
-        var r = Desk.forms[c.form].client.getBoundingClientRect();
-        x = r.left + ((p >> 16) + 0.5) * Desk.scale;
-        y = r.top + ((p & 0xffff) + 0.5) * Desk.scale;
-      }
     }
     if (!target) return null;
-    if (!x) {
-      var b = target.getBoundingClientRect();
-      x = b.left + b.width / 2;
-      y = b.top + b.height / 2;
+    var K = Desk.K.kind;
+    var game = c && (c.kind === K.Picture || c.kind === K.Button || c.kind === K.Label || c.kind === K.Option);
+    var client = game && Desk.forms[c.form].client.getBoundingClientRect();
+    var reaches = function(x, y) {
+      if (x < 0 || y < 0 || x >= window.innerWidth || y >= window.innerHeight) return false;
+      var hit = document.elementFromPoint(x, y);
+      if (!hit || hit.closest('[data-control]') !== target) return false;
+      if (!game) return true;
+      var gx = Math.floor((x - client.left) / Desk.scale), gy = Math.floor((y - client.top) / Desk.scale);
+      return Desk.call('drommelby_hit', ['number', 'number', 'number'], [c.form, gx, gy]) === c.index;
+    };
+    var at = function(x, y) { return {x: x + window.scrollX, y: y + window.scrollY}; };
+    if (game) {  // the model's own choice first
+      var p = Desk.call('drommelby_reachable', ['number', 'number'], [c.form, c.index]);
+      if (p >= 0) {
+        var px = client.left + ((p >> 16) + 0.5) * Desk.scale, py = client.top + ((p & 0xffff) + 0.5) * Desk.scale;
+        if (reaches(px, py)) return at(px, py);
+      }
     }
-    var hit = document.elementFromPoint(x, y);
-    if (!hit || hit.closest('[data-control]') !== target) return null;
-    return {x: x + window.scrollX, y: y + window.scrollY};
+    // Then the middle of each cell of a grid over the control, in steps of whole pixels of the
+    // game (every pixel of a small control).
+    var b = target.getBoundingClientRect(), unit = game ? Desk.scale : 1;
+    var cols = Math.max(1, Math.floor(b.width / unit)), rows = Math.max(1, Math.floor(b.height / unit));
+    var sx = Math.ceil(cols / 24), sy = Math.ceil(rows / 24);
+    for (var j = Math.floor(sy / 2); j < rows; j += sy)
+      for (var i = Math.floor(sx / 2); i < cols; i += sx) {
+        var x = b.left + (i + 0.5) * unit, y = b.top + (j + 0.5) * unit;
+        if (reaches(x, y)) return at(x, y);
+      }
+    return null;
   },
 };
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', Desk.keysLine);
+else Desk.keysLine();
