@@ -17,6 +17,7 @@ constexpr wchar_t kFormClass[] = L"DrommelbyForm";
 constexpr wchar_t kPictureClass[] = L"DrommelbyPicture";
 constexpr UINT kMenuCommandBase = 1000;  // a menu item's command: this plus its control index
 constexpr COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
+constexpr ULONGLONG kEchoMs = 1000;  // how late the system may report the activation of a window we showed
 
 COLORREF colour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -530,6 +531,7 @@ void WindowMirror::formShown(int f) {
     if (!h) return;
     if (IsIconic(h)) ShowWindow(h, SW_RESTORE);  // a window the game shows comes back if minimized
     ShowWindow(h, SW_SHOW);
+    shown_.emplace_back(f, GetTickCount64());
     restack();
     requestActivation(f);
     focusFirst(f);
@@ -539,6 +541,7 @@ void WindowMirror::formHidden(int f) {
     const Applying applying(applying_);
     if (HWND h = window(f)) ShowWindow(h, SW_HIDE);
     std::erase(stacked_, f);
+    std::erase_if(shown_, [f](const auto& s) { return s.first == f; });
     if (requested_ == f) requested_ = -1;
 }
 
@@ -621,9 +624,16 @@ void WindowMirror::systemActivated(int f) {
     if (f == requested_) requested_ = -1;
     if (applying_ || f == rt_->activeForm()) return;
     if (requested_ >= 0) return;  // on its way to the window we asked for
-    // The system activated a window the player did not press in (a late echo of a show, or a
-    // window manager's choice): the model's front window comes back.  Asked for after this
-    // message, never from inside it.
+    const ULONGLONG now = GetTickCount64();
+    std::erase_if(shown_, [now](const auto& s) { return now - s.second > kEchoMs; });
+    const bool echo = std::erase_if(shown_, [f](const auto& s) { return s.first == f; }) > 0;
+    if (!echo) {
+        // The player chose the window: its title bar, the taskbar, a key of the window manager.
+        if (acceptsInput()) rt_->activate(f);
+        return;
+    }
+    // The late echo of a window we showed: the model's front window comes back over it.  Asked for
+    // after this message, never from inside it.
     const int want = rt_->activeForm();
     if (want >= 0 && acceptsInput()) {
         std::erase(stacked_, f);

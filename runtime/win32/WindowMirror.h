@@ -89,6 +89,9 @@ private:
     std::vector<std::unique_ptr<FormWindow>> forms_;
     std::vector<int> stacked_;  // the shown windows, front to back, as last put in order
     int requested_ = -1;        // the window we asked to activate, until the system reports it
+    // The windows we showed lately, and when: the system (a window manager focusing what it maps) may
+    // report one of them active late, when the game has made another active since.
+    std::vector<std::pair<int, ULONGLONG>> shown_;
     bool applying_ = false;
     bool blocked_ = false;
     ControlId announced_;
