@@ -18,6 +18,10 @@ constexpr wchar_t kPictureClass[] = L"DrommelbyPicture";
 constexpr UINT kMenuCommandBase = 1000;  // a menu item's command: this plus its control index
 constexpr COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
 constexpr ULONGLONG kEchoMs = 1000;  // how late the system may report the activation of a window we showed
+// How long after such a report a press of the player in that window may still come (the system reports
+// the activation that a press makes before the press itself).
+constexpr UINT kPressWaitMs = 150;
+constexpr UINT_PTR kEchoTimer = 1;
 
 COLORREF colour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -353,7 +357,13 @@ LRESULT FormWindow::formMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND: return command(wp, lp);
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: SetBkColor(reinterpret_cast<HDC>(wp), kFace); return reinterpret_cast<LRESULT>(face_);
-        case WM_MOUSEACTIVATE: mirror.pointerActivated(form_); break;
+        case WM_TIMER:
+            if (wp == kEchoTimer) {
+                KillTimer(hwnd_, kEchoTimer);
+                mirror.echoCheck(form_);
+                return 0;
+            }
+            break;
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE) {
                 mirror.systemActivated(form_);
@@ -537,8 +547,19 @@ void WindowMirror::formShown(int f) {
     focusFirst(f);
 }
 
+// The active window is going: the one the runtime makes active next (the front one of the rest) is
+// asked for before it goes, so that neither the system nor the window manager picks one.
+void WindowMirror::handOver(int f) {
+    hiddenAt_ = GetTickCount64();
+    if (rt_->activeForm() != f) return;
+    const std::vector<int> open = rt_->windows();
+    for (int next : open)
+        if (next != f && window(next)) return requestActivation(next);
+}
+
 void WindowMirror::formHidden(int f) {
     const Applying applying(applying_);
+    handOver(f);
     if (HWND h = window(f)) ShowWindow(h, SW_HIDE);
     std::erase(stacked_, f);
     std::erase_if(shown_, [f](const auto& s) { return s.first == f; });
@@ -547,6 +568,7 @@ void WindowMirror::formHidden(int f) {
 
 void WindowMirror::formUnloaded(int f) {
     const Applying applying(applying_);
+    handOver(f);
     forms_[static_cast<std::size_t>(f)].reset();
     std::erase(stacked_, f);
     if (requested_ == f) requested_ = -1;
@@ -626,22 +648,25 @@ void WindowMirror::systemActivated(int f) {
     if (requested_ >= 0) return;  // on its way to the window we asked for
     const ULONGLONG now = GetTickCount64();
     std::erase_if(shown_, [now](const auto& s) { return now - s.second > kEchoMs; });
-    const bool echo = std::erase_if(shown_, [f](const auto& s) { return s.first == f; }) > 0;
+    const bool echo =
+        std::erase_if(shown_, [f](const auto& s) { return s.first == f; }) > 0 || now - hiddenAt_ <= kEchoMs;
     if (!echo) {
         // The player chose the window: its title bar, the taskbar, a key of the window manager.
         if (acceptsInput()) rt_->activate(f);
         return;
     }
-    // The late echo of a window we showed: the model's front window comes back over it.  Asked for
-    // after this message, never from inside it.
-    const int want = rt_->activeForm();
-    if (want >= 0 && acceptsInput()) {
-        std::erase(stacked_, f);
-        stacked_.insert(stacked_.begin(), f);
-        restack();
-        requested_ = want;
-        PostMessageW(window(want), WM_APP, 0, 0);
-    }
+    // Perhaps the late echo of a window we showed or hid; unless the player presses in it at once.
+    SetTimer(window(f), kEchoTimer, kPressWaitMs, nullptr);
+}
+
+void WindowMirror::echoCheck(int f) {
+    const int want = rt_ ? rt_->activeForm() : -1;
+    if (want < 0 || want == f || !acceptsInput() || GetForegroundWindow() != window(f)) return;
+    // An echo: the model's front window comes back over it.
+    std::erase(stacked_, f);
+    stacked_.insert(stacked_.begin(), f);
+    restack();
+    requestActivation(want);
 }
 
 void WindowMirror::focusTaken(ControlId id) {
@@ -688,6 +713,18 @@ bool WindowMirror::preTranslate(MSG& msg) {
             requestActivation(rt_->activeForm());
         }
         return true;
+    }
+    switch (msg.message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+            // A press in a window, wherever in it, is the player choosing it.
+            if (const int f = formOf(msg.hwnd); f >= 0) pointerActivated(f);
+            return false;
+        default: break;
     }
     if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
     const int f = formOf(msg.hwnd);

@@ -64,9 +64,10 @@ public:
     void userClick(ControlId id);
     void keyPress(ControlId id);  // Space or Enter on a picture: as the pointer, where nothing covers it
     void frameClosed(int form);
-    void pointerActivated(int form);  // the player pressed in a window, or on its frame
+    void pointerActivated(int form);  // the player pressed in a window
     void systemActivated(int form);   // the system reports the window active
     void focusTaken(ControlId id);    // a control got the keyboard focus
+    void echoCheck(int form);         // no press followed the system's activation of this window
 
 private:
     struct Applying {
@@ -82,6 +83,7 @@ private:
     void requestActivation(int form);
     void moveFocus(int form, bool back);
     void focusFirst(int form);
+    void handOver(int form);
 
     Runtime* rt_ = nullptr;
     int scale_ = 1;
@@ -92,6 +94,8 @@ private:
     // The windows we showed lately, and when: the system (a window manager focusing what it maps) may
     // report one of them active late, when the game has made another active since.
     std::vector<std::pair<int, ULONGLONG>> shown_;
+    // When we last hid a window: the window manager then focuses one of its own choosing.
+    ULONGLONG hiddenAt_ = 0;
     bool applying_ = false;
     bool blocked_ = false;
     ControlId announced_;

@@ -67,6 +67,9 @@ int main() {
     _setmode(_fileno(stdout), _O_BINARY);
     CoInitialize(nullptr);
     EnumWindows(top, reinterpret_cast<LPARAM>(L"DrommelbyForm"));
+    wchar_t text[256] = L"";
+    GetWindowTextW(GetForegroundWindow(), text, 256);
+    std::printf("foreground | %s\n", utf8(text).c_str());
     CoUninitialize();
     return 0;
 }

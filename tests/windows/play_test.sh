@@ -40,19 +40,24 @@ wait_lines 2
 sleep 0.5
 shot title
 n=0
+last=
 while read -r op a b c; do
   n=$((n + 1))
   case $op in
     click)
       xdotool mousemove "$a" "$b" click 1
       wait_lines "$c" ;;
-    ok)  # the message box of the last msgbox line: its OK button is at the middle of its bottom
+    ok)  # the message box of the last msgbox line: Enter after keys, else its OK button (the middle of its bottom)
       title=$(grep ' msgbox ' "$WORK/trace" | tail -n 1 | sed -E 's/^[0-9]+ msgbox [0-9]+ "(([^"\\]|\\.)*)".*/\1/')
       box=$(timeout 10 xdotool search --sync --onlyvisible --name "^${title}\$" | tail -n 1)
       sleep 0.3
       shot msgbox
-      read -r X Y WIDTH HEIGHT < <(geometry "$box")
-      xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 22)) click 1
+      if [ "$last" = keys ]; then
+        xdotool key Return
+      else
+        read -r X Y WIDTH HEIGHT < <(geometry "$box")
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 22)) click 1
+      fi
       wait_lines "$a" ;;
     keys)
       keys=$(sed -n "${n}p" "$WORK/steps" | sed -E 's/^keys (.*) [0-9]+$/\1/')
@@ -63,6 +68,7 @@ while read -r op a b c; do
       sleep "$((a / 1000)).$((a % 1000))"
       wait_lines "$b" ;;
   esac
+  last=$op
   [ "$n" -eq 3 ] && { sleep 0.3; shot scene; }
   case $n in 3 | 20) idle_check "step $n" ;; esac
 done <"$WORK/steps"
