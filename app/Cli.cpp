@@ -28,7 +28,7 @@ std::string usage() {
            "\n"
            "Script commands, one per line ('#' starts a comment):\n"
            "  click FORM.CONTROL | click FORM X Y | activate FORM | key KEY | wait MS\n"
-           "  print line | print state | print windows | print FORM | print FORM.CONTROL\n"
+           "  print line | print state | print windows | print focus | print FORM | print FORM.CONTROL\n"
            "\n"
            "Exit status: 0 when the game ends or the script is played, 2 for a bad\n"
            "command line or script.\n";

@@ -20,6 +20,31 @@
 #include "runtime/qt/TitleBar.h"
 
 namespace drommelby::qt {
+namespace {
+
+// The keys that the runtime plays itself (the toolkit keeps the menus' shortcuts and the Alt letters):
+// Tab and Shift+Tab, Space and Enter, F6 and Shift+F6, without Ctrl or Alt.
+std::optional<Key> playedKey(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+    if (mods & ~Qt::ShiftModifier) return std::nullopt;
+    Key k;
+    k.shift = mods == Qt::ShiftModifier;
+    switch (e.key()) {
+        case Qt::Key_Tab: k.name = "Tab"; break;
+        case Qt::Key_Backtab:
+            k.name = "Tab";
+            k.shift = true;
+            break;
+        case Qt::Key_Space: k.name = "Space"; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: k.name = "Enter"; break;
+        case Qt::Key_F6: k.name = "F6"; break;
+        default: return std::nullopt;
+    }
+    return k;
+}
+
+}  // namespace
 
 // One desktop-like window holding the game's windows as subwindows, each at its place.
 // (A window to screen readers: Accessible.cpp knows it by its class.)
@@ -172,6 +197,8 @@ void WindowMirror::formShown(int form) {
     if (!f) return;
     if (desktop_ && !desktop_->isVisible()) desktop_->show();
     restore(f);
+    // The focus first, so that the window the system activates has it there at once.
+    window(form)->showFocus(focusReason_);
     if (f->isWindow() && !f->isVisible()) {
         if (hiddenAt_[static_cast<std::size_t>(form)])
             f->setGeometry(QRect(*hiddenAt_[static_cast<std::size_t>(form)], f->size()));
@@ -182,8 +209,6 @@ void WindowMirror::formShown(int form) {
     f->show();
     restack();
     requestActivation(form);
-    // A window that comes forward gives the focus to its first control that can take it.
-    window(form)->focusFirst();
 }
 
 void WindowMirror::formHidden(int form) {
@@ -309,7 +334,7 @@ void WindowMirror::subWindowActivated(QMdiSubWindow* sub) {
     if (FormWindow* w = window(before)) w->reportActivation();
     if (FormWindow* w = window(now)) {
         w->reportActivation();
-        w->ensureFocus();
+        w->showFocus(Qt::ActiveWindowFocusReason);
     }
     if (now >= 0) windowActivated(now);
 }
@@ -339,7 +364,23 @@ void WindowMirror::propertyChanged(ControlId id, Property what) {
         if (const ControlState* s = rt_->peek(id)) announcer_.say(QString::fromStdString(s->caption));
 }
 
+void WindowMirror::focusChanged(int form) {
+    if (FormWindow* w = window(form)) w->showFocus(focusReason_);
+}
+
+void WindowMirror::showFocusOf(const QWidget* w) {
+    if (FormWindow* win = window(formOf(w))) win->showFocus(Qt::OtherFocusReason);
+}
+
 // --- From the windows -----------------------------------------------------------------
+
+void WindowMirror::focusTaken(ControlId id) {
+    // Where the runtime refuses it (the control cannot take the focus), the focus goes back.
+    if (!rt_ || !rt_->setFocus(id))
+        QTimer::singleShot(0, this, [this, form = id.form] {
+            if (FormWindow* w = window(form)) w->showFocus(Qt::OtherFocusReason);
+        });
+}
 
 bool WindowMirror::acceptsInput() const { return rt_ && !rt_->busy() && !blockInput_; }
 
@@ -351,14 +392,6 @@ void WindowMirror::userClick(ControlId id) {
 void WindowMirror::keyClick(ControlId id) {
     if (!acceptsInput()) return;
     rt_->clickWhereTopmost(id);  // as the pointer would: only where nothing covers it
-}
-
-void WindowMirror::nextWindow() {
-    if (acceptsInput()) rt_->cycleWindows();
-}
-
-void WindowMirror::previousWindow() {
-    if (acceptsInput()) rt_->swapFrontWindows();
 }
 
 void WindowMirror::frameClosed(int form) {
@@ -457,6 +490,9 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
             if (QWidget* f = top->focusWidget()) f->update();
         }
     }
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+        if (FormWindow* w = window(formOf(static_cast<QWidget*>(watched))))
+            w->focusEntered(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
     if (event->type() == QEvent::KeyPress && keyFilter(watched, static_cast<QKeyEvent*>(event))) return true;
     if (blockInput_) {
         switch (event->type()) {
@@ -485,29 +521,18 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
         toldToWait_ = true;
         return true;
     }
-    if (!watched->isWidgetType() || QApplication::activeModalWidget()) return false;
+    if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return false;
     toldToWait_ = false;
-    if (k->key() == Qt::Key_F6) {
-        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-        if (mods == Qt::NoModifier) {
-            nextWindow();
-            return true;
-        }
-        if (mods == Qt::ShiftModifier) {
-            previousWindow();
-            return true;
-        }
+    const auto key = playedKey(*k);
+    if (!key) return false;
+    // A held key presses once.
+    if (!k->isAutoRepeat() && acceptsInput()) {
+        focusReason_ = key->name == "Tab" && key->shift ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+        rt_->key(*key);
+        focusReason_ = Qt::TabFocusReason;
     }
-    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-        // Tab goes round the window in front, never into another one.
-        FormWindow* front = activeWindow();
-        QWidget* focus = QApplication::focusWidget();
-        if (front && front->isFront() && !(focus && front->isAncestorOf(focus))) {
-            front->focusFirst(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-    }
-    return false;
+    return true;
 }
 
 }  // namespace drommelby::qt

@@ -70,14 +70,16 @@ public:
     void formActivated(int form) override;
     void stackChanged() override;
     void propertyChanged(ControlId id, Property what) override;
+    void focusChanged(int form) override;
+    // The window holding this widget shows the runtime's focus again (after a message box).
+    void showFocusOf(const QWidget* w);
 
     // --- From the windows -------------------------------------------------------
     void userClick(ControlId id) override;
     void keyClick(ControlId id) override;
     void frameClosed(int form) override;
+    void focusTaken(ControlId id) override;
     void windowActivated(int form) override;
-    void nextWindow();      // F6
-    void previousWindow();  // Shift+F6
     void desktopClosed();
 
 protected:
@@ -116,7 +118,7 @@ private:
     };
     void subWindowActivated(QMdiSubWindow* sub);
     void releaseFocus(int form);
-    // Tab and Shift+Tab stay in the window in front; a key while input is dropped asks to wait.
+    // Tab, Space, Enter and F6 are the runtime's; a key while input is dropped asks to wait.
     bool keyFilter(QObject* watched, QKeyEvent* k);
 
     Runtime* rt_ = nullptr;
@@ -138,6 +140,7 @@ private:
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
     bool toldToWait_ = false;
+    Qt::FocusReason focusReason_ = Qt::TabFocusReason;  // how the focus that moves now is shown
     ControlId announcedLabel_;
     QPointer<QMdiSubWindow> activeSub_;
     Announcer announcer_{[this] { return awaitingActivation(); }};
