@@ -31,7 +31,7 @@ set_source_files_properties(${WIN_RES}/drommelby.rc PROPERTIES
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${WIN_RES} -I${CMAKE_SOURCE_DIR}/app/win -I${CMAKE_SOURCE_DIR}/assets")
 
 add_executable(drommelby WIN32 app/main.cpp app/win/Console.cpp app/win/Play.cpp ${WIN_RES}/drommelby.rc)
-target_link_libraries(drommelby PRIVATE drommelby_app drommelby_win32 winmm)
+target_link_libraries(drommelby PRIVATE drommelby_app drommelby_win32 winmm ole32)
 target_compile_definitions(drommelby PRIVATE DROMMELBY_WIN32 DROMMELBY_VERSION="${PROJECT_VERSION}")
 
 # A bare Win32 window built the same way: the floor of the start-up benchmark.

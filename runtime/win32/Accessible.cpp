@@ -12,6 +12,7 @@ namespace {
 #define EVENT_OBJECT_LIVEREGIONCHANGED 0x8019
 #endif
 
+// (__uuidof: the IID_IAccessible of the import library is the address of a function, not the GUID.)
 bool self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 // The system's object for the window, with the name, role and default action of a picture.
@@ -25,7 +26,7 @@ public:
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -111,10 +112,11 @@ LRESULT answerGetObject(HWND hwnd, WPARAM wp, LPARAM lp, const std::wstring& nam
                         std::function<void()> press) {
     if (static_cast<LONG>(lp) != OBJID_CLIENT) return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))))
+    if (FAILED(
+            CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
         return 0;
     auto* object = new PictureObject(standard, name, button, std::move(press));
-    const LRESULT r = LresultFromObject(IID_IAccessible, wp, object);
+    const LRESULT r = LresultFromObject(__uuidof(IAccessible), wp, object);
     object->Release();
     return r;
 }

@@ -91,19 +91,15 @@ void Win32Front::messageBox(const MessageBox& box) {
 }
 
 void Win32Front::presentFrame() {
-    // A new move shows its first step at once; then one step per frame period.
-    const std::int64_t t = nowMs();
-    if (lastFrame_ < 0 || t - lastFrame_ > 4 * kFramePeriodMs) lastFrame_ = t - kFramePeriodMs;
-    const std::int64_t deadline = lastFrame_ + kFramePeriodMs;
+    const std::int64_t deadline = pacer_.next(now());
     windows_.setInputBlocked(true);
     // Paint what changed now, and keep every window painted; ticks wait, input is dropped.
     if (HWND h = windows_.activeWindow()) RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    while (!quit_ && nowMs() < deadline) {
+    while (!quit_ && now() < deadline) {
         if (!pump(true)) break;
-        waitUntil(deadline * 1000);
+        waitUntil(deadline);
     }
     windows_.setInputBlocked(false);
-    lastFrame_ = deadline;
 }
 
 void Win32Front::terminate() {

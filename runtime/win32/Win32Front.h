@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "runtime/Front.h"
+#include "runtime/Pacing.h"
 
 namespace drommelby {
 class Runtime;
@@ -23,9 +24,6 @@ public:
     explicit Win32Front(WindowMirror& windows);
 
     void attach(Runtime& rt) { rt_ = &rt; }
-    // Milliseconds between the frames of a paced move.
-    static constexpr int kFramePeriodMs = 12;
-
     std::int64_t now() override;
     std::int64_t nowMs() { return now() / 1000; }
     void wakeAt(std::int64_t us) override { wake_ = us; }
@@ -47,7 +45,7 @@ private:
     Runtime* rt_ = nullptr;
     LARGE_INTEGER start_{}, frequency_{};
     std::int64_t wake_ = -1;
-    std::int64_t lastFrame_ = -1;
+    FramePacer pacer_;
     bool quit_ = false;
     int status_ = 0;
 };

@@ -144,14 +144,15 @@ FormWindow::FormWindow(WindowMirror& m, Runtime& runtime, int form) : mirror(m),
     createControls();
     if (hasMenu) {
         buildMenu();
-        // A menu bar too narrow for its menus takes two rows: the client area keeps its size.
+        // The client area at the window's place, the menu bar above it with the frame; a menu bar too
+        // narrow for its menus takes two rows, and the client area keeps its size and place.
         RECT got;
         GetClientRect(hwnd_, &got);
-        if (got.bottom != client.h * s) {
-            GetWindowRect(hwnd_, &r);
-            SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top + client.h * s - got.bottom,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        POINT origin{0, 0};
+        ClientToScreen(hwnd_, &origin);
+        GetWindowRect(hwnd_, &r);
+        SetWindowPos(hwnd_, nullptr, r.left, r.top + toPixels(d.top) * s - origin.y, r.right - r.left,
+                     r.bottom - r.top + client.h * s - got.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     buildAccelerators();
 }
@@ -367,8 +368,7 @@ LRESULT FormWindow::formMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ACTIVATE:
             if (LOWORD(wp) != WA_INACTIVE) {
                 mirror.systemActivated(form_);
-                // The focus goes back to where it was in this window.
-                if (lastFocus_ && IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)) SetFocus(lastFocus_);
+                mirror.focusChanged(form_);  // the focus where the runtime has it in this window
                 return 0;
             }
             break;
@@ -428,12 +428,6 @@ LRESULT FormWindow::pictureMessage(Slot& slot, HWND h, UINT msg, WPARAM wp, LPAR
             return 0;
         }
         case WM_CAPTURECHANGED: slot.pressed = false; return 0;
-        case WM_KEYDOWN:
-            if ((wp == VK_SPACE || wp == VK_RETURN) && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
-                mirror.keyPress(id);
-                return 0;
-            }
-            break;
         case WM_SETFOCUS:
             mirror.focusTaken(id);
             InvalidateRect(h, nullptr, FALSE);
@@ -544,7 +538,7 @@ void WindowMirror::formShown(int f) {
     shown_.emplace_back(f, GetTickCount64());
     restack();
     requestActivation(f);
-    focusFirst(f);
+    showFocus(f);
 }
 
 // The active window is going: the one the runtime makes active next (the front one of the rest) is
@@ -670,41 +664,25 @@ void WindowMirror::echoCheck(int f) {
 }
 
 void WindowMirror::focusTaken(ControlId id) {
-    if (FormWindow* w = form(id.form)) w->setLastFocus(w->control(id.control));
+    // The system moved the focus (a press on a button): the runtime decides; where it refuses, its
+    // focus comes back.
+    if (applying_ || !rt_ || rt_->focusOf(id.form) == id) return;
+    if (!acceptsInput() || !rt_->setFocus(id)) showFocus(id.form);
 }
 
-// The focus on the first control in tab order of the form; while it is not active, where it goes once it is.
-void WindowMirror::focusFirst(int f) { moveFocus(f, false); }
-
-// Tab order: top to bottom, left to right, as the eye reads the window; only controls that can take
-// the focus: shown, enabled, and for a picture or label, not covered everywhere.
-void WindowMirror::moveFocus(int f, bool back) {
+// The system's focus where the runtime has it, in the window in front; elsewhere it waits there.
+void WindowMirror::showFocus(int f) {
     FormWindow* w = form(f);
     if (!w) return;
-    const FormDef& d = rt_->form(f);
-    std::vector<std::pair<Rect, int>> order;
-    for (std::size_t i = 0; i < d.controls.size(); ++i) {
-        const ControlDef& c = d.controls[i];
-        const ControlId id{f, static_cast<int>(i)};
-        const bool takes = c.kind == Kind::Button || c.kind == Kind::Option || c.pressable();
-        const ControlState* s = rt_->peek(id);
-        if (!takes || !w->control(id.control) || !s || !s->enabled || !rt_->onScreen(id)) continue;
-        if (c.pressable() && !rt_->reachablePoint(id)) continue;
-        order.emplace_back(rt_->rectOf(id), id.control);
-    }
-    if (order.empty()) return;
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
-    });
-    const int current = w->controlOf(GetFocus());
-    std::size_t at = back ? order.size() - 1 : 0;
-    for (std::size_t i = 0; i < order.size(); ++i)
-        if (order[i].second == current) at = back ? (i + order.size() - 1) % order.size() : (i + 1) % order.size();
-    if (current < 0 || formOf(GetFocus()) != f) at = back ? order.size() - 1 : 0;
-    HWND target = w->control(order[at].second);
+    const ControlId id = rt_->focusOf(f);
+    HWND target = id.valid() ? w->control(id.control) : nullptr;
     w->setLastFocus(target);
-    if (GetActiveWindow() == w->hwnd()) SetFocus(target);
+    if (GetActiveWindow() != w->hwnd()) return;
+    const Applying applying(applying_);
+    SetFocus(target ? target : w->hwnd());
 }
+
+void WindowMirror::focusChanged(int f) { showFocus(f); }
 
 bool WindowMirror::preTranslate(MSG& msg) {
     if (msg.message == WM_APP) {  // a deferred request for the model's active window
@@ -733,22 +711,21 @@ bool WindowMirror::preTranslate(MSG& msg) {
     if (!acceptsInput()) return true;
     if (w->accelerators() && TranslateAcceleratorW(w->hwnd(), w->accelerators(), &msg)) return true;
     const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-    switch (msg.wParam) {
-        case VK_TAB:
-            if (ctrl) return false;
-            moveFocus(f, shift);
-            return true;
-        case VK_F6:
-            if (ctrl) return false;
-            if (shift)
-                rt_->swapFrontWindows();
-            else
-                rt_->cycleWindows();
-            return true;
-        default: break;
+    const bool alt = msg.message == WM_SYSKEYDOWN && (HIWORD(msg.lParam) & KF_ALTDOWN);
+    // Tab, Shift+Tab, Space, Enter, F6 and Shift+F6 are the runtime's.
+    const char* name = msg.wParam == VK_TAB      ? "Tab"
+                       : msg.wParam == VK_SPACE  ? "Space"
+                       : msg.wParam == VK_RETURN ? "Enter"
+                       : msg.wParam == VK_F6     ? "F6"
+                                                 : nullptr;
+    if (name && !ctrl && !alt) {
+        Key k;
+        k.shift = shift;
+        k.name = name;
+        rt_->key(k);
+        return true;
     }
     // Alt and a letter: a menu of the window opens as the system's own; a button's letter presses it.
-    const bool alt = msg.message == WM_SYSKEYDOWN && (HIWORD(msg.lParam) & KF_ALTDOWN);
     const auto vk = msg.wParam;
     if (alt && !ctrl && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
         if (w->hasMenuLetter(static_cast<char>(vk))) return false;

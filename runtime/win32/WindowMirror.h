@@ -47,8 +47,9 @@ public:
     // Hides every window for good: the program ends.
     void closeAll();
 
-    // A message of the loop, before it is dispatched: keys of the game (Tab, F6, shortcuts, Alt
-    // letters).  True if it was taken.
+    // A message of the loop, before it is dispatched: a press that chooses a window, and the keys
+    // of the game (Tab, Space, Enter, F6 to the runtime; the menus' shortcuts; Alt letters).  True if
+    // it was taken.
     bool preTranslate(MSG& msg);
 
     // --- Observer ----------------------------------------------------------------------
@@ -59,10 +60,11 @@ public:
     void formActivated(int form) override;
     void stackChanged() override;
     void propertyChanged(ControlId id, Property what) override;
+    void focusChanged(int form) override;
 
     // --- From the windows --------------------------------------------------------------
     void userClick(ControlId id);
-    void keyPress(ControlId id);  // Space or Enter on a picture: as the pointer, where nothing covers it
+    void keyPress(ControlId id);  // a screen reader's press: as the pointer, where nothing covers it
     void frameClosed(int form);
     void pointerActivated(int form);  // the player pressed in a window
     void systemActivated(int form);   // the system reports the window active
@@ -81,8 +83,7 @@ private:
     FormWindow* form(int f) const;
     void restack();
     void requestActivation(int form);
-    void moveFocus(int form, bool back);
-    void focusFirst(int form);
+    void showFocus(int form);
     void handOver(int form);
 
     Runtime* rt_ = nullptr;

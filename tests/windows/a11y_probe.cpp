@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads back what screen readers learn of the game's windows through oleacc: for every visible
-// top-level window of the given class and every child window in it, one line
+// top-level window of the game and every visible child window in it, one line
 //   CAPTION | ROLE | NAME
-// on standard output (the role as oleacc names it).
+// (the role as oleacc names it); for each such window also
+//   CAPTION | client X Y W H
+// (its client area on the screen), and last `foreground | CAPTION`.
 #include <windows.h>
 // after windows.h
 #include <fcntl.h>
@@ -26,10 +28,12 @@ std::string caption;
 
 void report(HWND h) {
     IAccessible* acc = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&acc))) ||
-        !acc)
+    const HRESULT hr = AccessibleObjectFromWindow(h, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                                  reinterpret_cast<void**>(&acc));
+    if (FAILED(hr) || !acc) {
+        std::printf("%s | error %08lx\n", caption.c_str(), static_cast<unsigned long>(hr));
         return;
+    }
     VARIANT self;
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
@@ -57,6 +61,11 @@ BOOL CALLBACK top(HWND h, LPARAM cls) {
     wchar_t text[256] = L"";
     GetWindowTextW(h, text, 256);
     caption = utf8(text);
+    RECT r;
+    GetClientRect(h, &r);
+    POINT o{0, 0};
+    ClientToScreen(h, &o);
+    std::printf("%s | client %ld %ld %ld %ld\n", caption.c_str(), o.x, o.y, r.right, r.bottom);
     EnumChildWindows(h, child, 0);
     return TRUE;
 }

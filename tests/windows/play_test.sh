@@ -26,11 +26,12 @@ wait_lines() {  # until the trace has $1 lines, for at most 20 s
   exit 1
 }
 cpu_ticks() { local p; p=$(pgrep -f 'drommelby.exe --trace' | head -n1); awk '{print $14 + $15}' "/proc/$p/stat"; }
-idle_check() {  # CPU of the game over a second, in hundredths of a second
+idle_check() {  # CPU of the game over two seconds once it has settled, in hundredths of a second: at most 3 %
   local a b
-  a=$(cpu_ticks); sleep 1; b=$(cpu_ticks)
-  echo "idle: $((b - a)) ticks of CPU in 1 s ($1)"
-  [ $((b - a)) -le 3 ] || { echo "FAIL: not idle after $1"; exit 1; }
+  sleep 0.5
+  a=$(cpu_ticks); sleep 2; b=$(cpu_ticks)
+  echo "idle: $((b - a)) hundredths of a second of CPU in 2 s ($1)"
+  [ $((b - a)) -le 6 ] || { echo "FAIL: not idle after $1"; exit 1; }
 }
 geometry() {  # x y width height of an X window, as the X server has it
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
