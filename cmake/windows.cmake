@@ -59,3 +59,7 @@ add_custom_command(OUTPUT ${SETUP}
           -DOUTFILE=${SETUP} ${CMAKE_SOURCE_DIR}/app/win/installer.nsi
   DEPENDS drommelby ${CMAKE_SOURCE_DIR}/app/win/installer.nsi ${CMAKE_SOURCE_DIR}/LICENSE VERBATIM)
 add_custom_target(windows_packages ALL DEPENDS ${ZIP} ${SETUP})
+
+# The fuse and the walk in the real windows, for the benchmarks (make bench).
+add_executable(win_bench bench/win/win_bench.cpp)
+target_link_libraries(win_bench PRIVATE drommelby_app drommelby_win32 winmm ole32)

@@ -64,8 +64,8 @@ bool Win32Front::pump(bool dropInput) {
     return !quit_;
 }
 
-int Win32Front::run() {
-    while (pump(false)) {
+int Win32Front::run(const std::function<bool()>& done) {
+    while (pump(false) && !(done && done())) {
         if (wake_ >= 0 && now() >= wake_) {
             wake_ = -1;
             if (rt_) rt_->clockAdvanced();  // sets the next wake

@@ -7,6 +7,7 @@
 #include "runtime/win32/System.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "runtime/Front.h"
 #include "runtime/Pacing.h"
@@ -31,8 +32,8 @@ public:
     void presentFrame() override;
     void terminate() override;
 
-    // Runs the messages and the ticks until the game ends; returns the exit status.
-    int run();
+    // Runs the messages and the ticks until the game ends (or `done` says so); returns the exit status.
+    int run(const std::function<bool()>& done = {});
 
 private:
     // Dispatches what is waiting; false once the program is to end.

@@ -342,6 +342,7 @@ LRESULT FormWindow::command(WPARAM wp, LPARAM lp) {
 }
 
 LRESULT FormWindow::formMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (!mirror.runtime()) return DefWindowProcW(hwnd_, msg, wp, lp);
     switch (msg) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
@@ -403,6 +404,7 @@ void FormWindow::paintPicture(Slot& slot, HWND h, HDC dc) {
 }
 
 LRESULT FormWindow::pictureMessage(Slot& slot, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!mirror.runtime()) return DefWindowProcW(h, msg, wp, lp);
     const ControlId id{form_, slot.control};
     switch (msg) {
         case WM_PAINT: {
@@ -477,6 +479,8 @@ WindowMirror::WindowMirror(int scale) : scale_(std::max(1, scale)) {
 }
 
 WindowMirror::~WindowMirror() {
+    // The runtime may be gone already: what the windows report while they go is not passed on.
+    rt_ = nullptr;
     forms_.clear();
     DeleteObject(font_);
 }
@@ -673,7 +677,7 @@ void WindowMirror::focusTaken(ControlId id) {
 // The system's focus where the runtime has it, in the window in front; elsewhere it waits there.
 void WindowMirror::showFocus(int f) {
     FormWindow* w = form(f);
-    if (!w) return;
+    if (!w || !rt_) return;
     const ControlId id = rt_->focusOf(f);
     HWND target = id.valid() ? w->control(id.control) : nullptr;
     w->setLastFocus(target);
