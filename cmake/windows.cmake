@@ -63,3 +63,6 @@ add_custom_target(windows_packages ALL DEPENDS ${ZIP} ${SETUP})
 # The fuse and the walk in the real windows, for the benchmarks (make bench).
 add_executable(win_bench bench/win/win_bench.cpp)
 target_link_libraries(win_bench PRIVATE drommelby_app drommelby_win32 winmm ole32)
+# Every character from UTF-8 to UTF-16 and back (a test under Wine).
+add_executable(text_test tests/windows/text_test.cpp)
+target_link_libraries(text_test PRIVATE drommelby_win32)

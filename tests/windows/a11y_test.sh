@@ -3,7 +3,7 @@
 # What screen readers learn of the Windows program under Wine, read back through oleacc by a small
 # program beside it: buttons and labels as the system's, pictures that answer clicks as buttons by
 # what they show, the others as graphics, the information line's text; and every window's client
-# area at its place with its caption exact.
+# area at its place with its caption exact; a window the game brings forward is restored if minimized.
 #   a11y_test.sh EXE PROBE LAYOUTDUMP TEMPLATE
 set -uo pipefail
 exe=$1 probe=$2 layoutdump=$3 template=$4
@@ -31,13 +31,16 @@ until_trace 'line "It is a mailbox."'
 sleep 0.3
 wine "$probe" >"$WORK/scene.txt"
 fails=0
-expect() {  # file, line expected (ANY: whatever role Wine's oleacc gives the system's own controls)
-  local want=${2//ANY/*}
-  if grep -qxF -- "$2" "$WORK/$1" || { [[ $2 == *ANY* ]] && while IFS= read -r l; do [[ $l == $want ]] && exit 0; done <"$WORK/$1"; }; then
-    echo "ok   $2"
-  else
-    echo "FAIL no '$2' in $1"; fails=$((fails + 1))
-  fi
+has_line() {  # file, line; ANY in it matches whatever role Wine's oleacc gives the system's own controls
+  local want=${2//ANY/*} l
+  while IFS= read -r l; do
+    # shellcheck disable=SC2053
+    [[ $l == $want ]] && return 0
+  done <"$WORK/$1"
+  return 1
+}
+expect() {
+  if has_line "$1" "$2"; then echo "ok   $2"; else echo "FAIL no '$2' in $1"; fails=$((fails + 1)); fi
 }
 # The system's buttons and labels: their names (Wine's oleacc calls their role "client"; Windows' "push
 # button" and "text").
@@ -66,4 +69,18 @@ for path, names in ((sys.argv[2], ["title"]), (sys.argv[3], ["info", "Form1"])):
             print("FAIL %s: want \"%s\" %s, got %s" % (name, f["caption"], want, got)); bad = 1
 sys.exit(bad)
 PY
+# The X windows carry the captions exactly.
+for caption in "Drommelby II" "Information"; do
+  if [ -n "$(xdotool search --onlyvisible --name "^${caption}\$")" ]; then echo "ok   an X window named \"$caption\""
+  else echo "FAIL no X window named \"$caption\""; fails=$((fails + 1)); fi
+done
+# A window the game brings forward comes back if the player minimized it: F6 brings the Information
+# window, minimized, to the front again.
+info=$(xdotool search --onlyvisible --name '^Information$' | head -n1)
+xdotool windowminimize --sync "$info"
+sleep 0.5
+xdotool key F6
+for i in $(seq 100); do xwininfo -id "$info" | grep -q 'IsViewable' && break; sleep 0.05; done
+if xwininfo -id "$info" | grep -q 'IsViewable'; then echo "ok   the minimized Information window is back"
+else echo "FAIL the minimized Information window stayed minimized"; fails=$((fails + 1)); fi
 [ "$fails" -eq 0 ] || { cat "$WORK/scene.txt"; exit 1; }
