@@ -2,6 +2,7 @@
 # The Windows edition, cross-built with mingw-w64: one static GUI program with the pictures, the icon,
 # the version information and the manifest as resources, a portable zip and an installer.
 enable_language(RC)
+set(ZLIB_USE_STATIC_LIBS ON)  # into the program: no DLL beside it
 find_package(ZLIB REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
@@ -14,7 +15,7 @@ add_library(drommelby_win32 STATIC
   runtime/win32/Pictures.cpp runtime/win32/Accessible.cpp runtime/win32/Text.cpp
 )
 target_link_libraries(drommelby_win32 PUBLIC drommelby_runtime ZLIB::ZLIB oleacc ole32 oleaut32 uuid gdi32 user32
-                      comctl32 winmm)
+                      winmm)
 target_compile_definitions(drommelby_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                            _WIN32_WINNT=0x0A00)
 

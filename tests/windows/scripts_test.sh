@@ -9,11 +9,16 @@ exe=$1 linux=$2 template=$3 scripts=$4
 wine_env "$template"
 fails=0
 fail() { echo "FAIL $*"; fails=$((fails + 1)); }
+# The scripts side by side (one Wine server), then each checked.
 for s in "$scripts"/*.script; do
   name=$(basename "$s" .script)
-  wine "$exe" --script "$s" >"$WORK/$name.out" 2>"$WORK/$name.err"
-  status=$?
-  if [ $status -ne 0 ] || [ -s "$WORK/$name.err" ] || ! cmp -s "$WORK/$name.out" "${s%.script}.expected"; then
+  { wine "$exe" --script "$s" >"$WORK/$name.out" 2>"$WORK/$name.err"; echo $? >"$WORK/$name.status"; } &
+done
+wait
+for s in "$scripts"/*.script; do
+  name=$(basename "$s" .script)
+  status=$(cat "$WORK/$name.status")
+  if [ "$status" -ne 0 ] || [ -s "$WORK/$name.err" ] || ! cmp -s "$WORK/$name.out" "${s%.script}.expected"; then
     fail "$name: status $status; $(cmp "$WORK/$name.out" "${s%.script}.expected" 2>&1 | head -n1)"
   else
     echo "ok   $name: $(wc -c <"$WORK/$name.out") bytes as on Linux"
