@@ -14,8 +14,8 @@ add_library(drommelby_win32 STATIC
   runtime/win32/Win32Front.cpp runtime/win32/WindowMirror.cpp
   runtime/win32/Pictures.cpp runtime/win32/Accessible.cpp runtime/win32/Text.cpp
 )
-target_link_libraries(drommelby_win32 PUBLIC drommelby_runtime ZLIB::ZLIB oleacc ole32 oleaut32 uuid gdi32 user32
-                      winmm)
+# oleacc, oleaut32 and ole32 are loaded when a screen reader first asks (runtime/win32/Accessible.cpp).
+target_link_libraries(drommelby_win32 PUBLIC drommelby_runtime ZLIB::ZLIB uuid gdi32 user32 winmm)
 target_compile_definitions(drommelby_win32 PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                            _WIN32_WINNT=0x0A00)
 
@@ -32,7 +32,7 @@ set_source_files_properties(${WIN_RES}/drommelby.rc PROPERTIES
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -I${WIN_RES} -I${CMAKE_SOURCE_DIR}/app/win -I${CMAKE_SOURCE_DIR}/assets")
 
 add_executable(drommelby WIN32 app/main.cpp app/win/Console.cpp app/win/Play.cpp ${WIN_RES}/drommelby.rc)
-target_link_libraries(drommelby PRIVATE drommelby_app drommelby_win32 winmm ole32)
+target_link_libraries(drommelby PRIVATE drommelby_app drommelby_win32)
 target_compile_definitions(drommelby PRIVATE DROMMELBY_WIN32 DROMMELBY_VERSION="${PROJECT_VERSION}")
 
 # A bare Win32 window built the same way: the floor of the start-up benchmark.
@@ -63,7 +63,7 @@ add_custom_target(windows_packages ALL DEPENDS ${ZIP} ${SETUP})
 
 # The fuse and the walk in the real windows, for the benchmarks (make bench).
 add_executable(win_bench bench/win/win_bench.cpp)
-target_link_libraries(win_bench PRIVATE drommelby_app drommelby_win32 winmm ole32)
+target_link_libraries(win_bench PRIVATE drommelby_app drommelby_win32)
 # Every character from UTF-8 to UTF-16 and back (a test under Wine).
 add_executable(text_test tests/windows/text_test.cpp)
 target_link_libraries(text_test PRIVATE drommelby_win32)

@@ -5,7 +5,6 @@
 // after windows.h
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 
 #include <cstdio>
 
@@ -40,14 +39,61 @@ void prepareConsole() {
     _setmode(_fileno(stdin), _O_BINARY);
 }
 
+// The command line split as the C runtime splits it: the program's name up to a space (or in quotes),
+// then arguments parted by spaces and tabs, where quotes group and 2n backslashes before a quote are
+// n backslashes (2n + 1: and a quote); "" inside quotes is a quote.  (Not shell32's CommandLineToArgvW:
+// loading shell32 costs a start under Wine more than the rest of the program.)
 std::vector<std::string> arguments() {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    if (!wide) return {"drommelby"};
-    for (int i = 0; i < count; ++i) args.push_back(utf8(wide[i]));
-    LocalFree(wide);
-    return args;
+    const std::wstring line = GetCommandLineW();
+    std::vector<std::wstring> args;
+    std::size_t i = 0;
+    std::wstring arg;
+    if (i < line.size() && line[i] == L'"') {
+        for (++i; i < line.size() && line[i] != L'"'; ++i) arg += line[i];
+        if (i < line.size()) ++i;
+    }
+    for (; i < line.size() && line[i] != L' ' && line[i] != L'\t'; ++i) arg += line[i];
+    args.push_back(arg);
+    for (;;) {
+        while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
+        if (i >= line.size()) break;
+        arg.clear();
+        bool quoted = false;
+        for (; i < line.size(); ++i) {
+            const wchar_t c = line[i];
+            if (c == L'\\') {
+                std::size_t n = 0;
+                while (i < line.size() && line[i] == L'\\') ++n, ++i;
+                if (i < line.size() && line[i] == L'"') {
+                    arg.append(n / 2, L'\\');
+                    if (n % 2) {
+                        arg += L'"';
+                        continue;
+                    }
+                    --i;  // the quote is looked at next
+                    continue;
+                }
+                arg.append(n, L'\\');
+                --i;
+                continue;
+            }
+            if (c == L'"') {
+                if (quoted && i + 1 < line.size() && line[i + 1] == L'"') {
+                    arg += L'"';
+                    ++i;
+                } else {
+                    quoted = !quoted;
+                }
+                continue;
+            }
+            if (!quoted && (c == L' ' || c == L'\t')) break;
+            arg += c;
+        }
+        args.push_back(arg);
+    }
+    std::vector<std::string> out;
+    for (const std::wstring& a : args) out.push_back(utf8(a.c_str()));
+    return out;
 }
 
 }  // namespace drommelby::win

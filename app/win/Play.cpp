@@ -3,7 +3,6 @@
 #include "runtime/win32/System.h"
 // after windows.h
 #include <mmsystem.h>
-#include <objbase.h>
 
 #include <algorithm>
 #include <iostream>
@@ -21,8 +20,6 @@ namespace drommelby {
 
 int playInWindows(const Options& opts, int, char**) {
     timeBeginPeriod(1);  // timer waits to the millisecond, for the fuse and the frames
-    // COM, for what screen readers ask of the pictures (their objects are marshalled to them).
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     // Whole device pixels per pixel of the game: the system's DPI (96 per pixel), rounded down, and --scale.
     const int dpi = static_cast<int>(GetDpiForSystem());
     const int scale = std::max(1, dpi / 96) * opts.scale;
@@ -45,7 +42,6 @@ int playInWindows(const Options& opts, int, char**) {
         std::cerr.flush();
         if (trace) game.runtime().removeObserver(*trace);
     }
-    if (com) CoUninitialize();
     timeEndPeriod(1);
     return status;
 }

@@ -13,6 +13,33 @@ namespace {
 #endif
 
 // (__uuidof: the IID_IAccessible of the import library is the address of a function, not the GUID.)
+// oleacc, oleaut32 and COM, loaded when a screen reader first asks: a start without them is quicker.
+struct Libraries {
+    decltype(&CreateStdAccessibleObject) createStd = nullptr;
+    decltype(&LresultFromObject) lresult = nullptr;
+    decltype(&SysAllocString) allocString = nullptr;
+};
+
+template <class F>
+F function(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+}
+
+const Libraries& libraries() {
+    static const Libraries loaded = [] {
+        Libraries l;
+        // COM on the window thread, which answers WM_GETOBJECT: the objects are marshalled to the reader.
+        if (auto init = function<decltype(&CoInitializeEx)>(LoadLibraryW(L"ole32.dll"), "CoInitializeEx"))
+            init(nullptr, COINIT_APARTMENTTHREADED);
+        HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+        l.createStd = function<decltype(&CreateStdAccessibleObject)>(oleacc, "CreateStdAccessibleObject");
+        l.lresult = function<decltype(&LresultFromObject)>(oleacc, "LresultFromObject");
+        l.allocString = function<decltype(&SysAllocString)>(LoadLibraryW(L"oleaut32.dll"), "SysAllocString");
+        return l;
+    }();
+    return loaded;
+}
+
 bool self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 // The system's object for the window, with the name, role and default action of a picture.
@@ -53,7 +80,7 @@ public:
     // IAccessible: ours
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         if (!self(child)) return std_->get_accName(child, out);
-        *out = SysAllocString(name_.c_str());
+        *out = libraries().allocString(name_.c_str());
         return *out ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
@@ -64,7 +91,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
         if (!self(child)) return std_->get_accDefaultAction(child, out);
-        *out = button_ ? SysAllocString(L"Press") : nullptr;
+        *out = button_ ? libraries().allocString(L"Press") : nullptr;
         return button_ ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
@@ -111,12 +138,12 @@ private:
 LRESULT answerGetObject(HWND hwnd, WPARAM wp, LPARAM lp, const std::wstring& name, bool button,
                         std::function<void()> press) {
     if (static_cast<LONG>(lp) != OBJID_CLIENT) return 0;
+    const Libraries& lib = libraries();
+    if (!lib.createStd || !lib.lresult || !lib.allocString) return 0;
     IAccessible* standard = nullptr;
-    if (FAILED(
-            CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
-        return 0;
+    if (FAILED(lib.createStd(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard)))) return 0;
     auto* object = new PictureObject(standard, name, button, std::move(press));
-    const LRESULT r = LresultFromObject(__uuidof(IAccessible), wp, object);
+    const LRESULT r = lib.lresult(__uuidof(IAccessible), wp, object);
     object->Release();
     return r;
 }

@@ -16,7 +16,8 @@ bool isInput(UINT m) {
 }
 
 // A wait of the system's timers may end up to a millisecond late (with the 1 ms timer period the
-// program asks for); the last stretch before a deadline is waited out by yielding.
+// program asks for); the last stretch before a deadline is waited out on the processor, looking for
+// messages every 0.2 ms.
 constexpr std::int64_t kYieldUs = 2000;
 
 }  // namespace
@@ -43,8 +44,10 @@ void Win32Front::waitUntil(std::int64_t deadlineUs) {
             if (MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0) return;
             continue;
         }
+        // The last stretch on the processor: a yield could give it away for a whole time slice.
+        const std::int64_t look = now() + 200;
+        while (now() < std::min(look, deadlineUs)) YieldProcessor();
         if (GetQueueStatus(QS_ALLINPUT) != 0) return;
-        SwitchToThread();
     }
 }
 
