@@ -8,8 +8,9 @@
 namespace drommelby {
 namespace {
 
-constexpr std::int64_t kMaxWait = 1'000'000'000'000;  // about 31 years of virtual time
-constexpr std::size_t kShownCharacters = 40;
+// One wait, and all the waits of a script together: about 31 years of virtual time, far from where
+// the clock's microseconds would overflow.
+constexpr std::int64_t kMaxWait = kMaxScriptWaitMs;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> tokens(std::string_view s) {
@@ -37,30 +38,16 @@ Number number(std::string_view s, T& out) {
     return ec == std::errc() ? Number::Ok : Number::NotANumber;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `s`, or 0.
-std::size_t utf8Length(std::string_view s) {
-    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = b(0);
-    if (lead < 0x80) return 1;
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        n = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        n = 3;
-        if (lead == 0xE0) lo = 0xA0;  // no overlong forms
-        if (lead == 0xED) hi = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        n = 4;
-        if (lead == 0xF0) lo = 0x90;
-        if (lead == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
-    } else {
-        return 0;
+// UTF-16 by its byte-order mark, or by the NULs that every other byte of ASCII text is in it.
+bool isUtf16(std::string_view s) {
+    if (s.starts_with("\xFF\xFE") || s.starts_with("\xFE\xFF")) return true;
+    std::size_t pairs = 0, little = 0, big = 0;
+    for (std::size_t i = 0; i + 1 < s.size() && pairs < 64; i += 2, ++pairs) {
+        const bool first = s[i] == '\0', second = s[i + 1] == '\0';
+        little += second && !first;
+        big += first && !second;
     }
-    if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
-    for (std::size_t i = 2; i < n; ++i)
-        if (b(i) < 0x80 || b(i) > 0xBF) return 0;
-    return n;
+    return pairs > 0 && ((little * 2 >= pairs && big == 0) || (big * 2 >= pairs && little == 0));
 }
 
 // Parses one non-empty line; returns an error message or "".
@@ -155,29 +142,15 @@ std::string joined(const std::vector<std::string_view>& t) {
 
 }  // namespace
 
-std::string showInMessage(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "'";
-    std::size_t shown = 0, i = 0;
-    for (; i < text.size() && shown < kShownCharacters; ++shown) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = utf8Length(text.substr(i));
-        if (n == 0 || c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xf];
-            ++i;
-        } else {
-            out += text.substr(i, n);
-            i += n;
-        }
-    }
-    return out + (i < text.size() ? "...'" : "'");
-}
-
 ParsedScript parseScript(std::string_view source, const Runtime& rt) {
+    if (isUtf16(source)) return ScriptError{0, "it is UTF-16 text; a script is UTF-8 (or plain ASCII)"};
+    // The first line break tells: a CR not followed by LF, before the text's end.
+    if (const std::size_t cr = source.find('\r');
+        cr != std::string_view::npos && cr + 1 < source.size() && source[cr + 1] != '\n')
+        return ScriptError{0, "its lines end in CR alone; a script's lines end in LF (or CR LF)"};
     if (source.starts_with(kByteOrderMark)) source.remove_prefix(kByteOrderMark.size());
     std::vector<Command> out;
+    std::int64_t waited = 0;
     int lineNo = 0;
     std::size_t pos = 0;
     while (pos < source.size()) {
@@ -194,6 +167,8 @@ ParsedScript parseScript(std::string_view source, const Runtime& rt) {
         Command cmd;
         cmd.line = lineNo;
         if (std::string e = parseLine(t, rt, cmd); !e.empty()) return ScriptError{lineNo, e};
+        if (cmd.op == Command::Op::Wait && (waited += cmd.ms) > kMaxWait)
+            return ScriptError{lineNo, "the script waits longer than " + std::to_string(kMaxWait) + " ms in all"};
         cmd.text = joined(t);
         out.push_back(std::move(cmd));
     }

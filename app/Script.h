@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/Echo.h"
 #include "runtime/Front.h"
 #include "runtime/Geometry.h"
 #include "runtime/Keys.h"
@@ -42,19 +43,18 @@ struct Command {
 };
 
 struct ScriptError {
-    int line = 0;
+    int line = 0;  // 0: the script as a whole
     std::string message;
 };
+
+// The most virtual time one script may wait, all its waits together.
+inline constexpr std::int64_t kMaxScriptWaitMs = 1'000'000'000'000;
 
 using ParsedScript = std::variant<std::vector<Command>, ScriptError>;
 
 // Reads a whole script; form and control names are checked against `rt`.  A
-// UTF-8 byte-order mark at its start is skipped.
+// UTF-8 byte-order mark at its start is skipped; UTF-16 text and lines that
+// end in CR alone are refused as such.
 ParsedScript parseScript(std::string_view source, const Runtime& rt);
-
-// Part of a script line as an error message shows it: in quotes, cut after
-// 40 characters on a character boundary, control characters and bytes that
-// are no UTF-8 escaped as \xNN.
-std::string showInMessage(std::string_view text);
 
 }  // namespace drommelby

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "app/Echo.h"
 #include "app/ScriptRun.h"
 #include "app/World.h"
 #include "core/Game.h"
@@ -68,7 +69,9 @@ int playScript(std::string_view source, const std::string& shownName, std::ostre
     Game game(front, world());
     ParsedScript parsed = parseScript(source, game.runtime());
     if (auto* e = std::get_if<ScriptError>(&parsed)) {
-        err << "drommelby: " << shownName << ":" << e->line << ": " << e->message << '\n';
+        err << "drommelby: " << shownName;
+        if (e->line > 0) err << ':' << e->line;
+        err << ": " << e->message << '\n';
         return 2;
     }
     runScript(std::get<std::vector<Command>>(parsed), game, front, out);
@@ -77,7 +80,7 @@ int playScript(std::string_view source, const std::string& shownName, std::ostre
 
 int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err) {
     const bool standardInput = path == "-";
-    const std::string shown = standardInput ? "standard input" : path;
+    const std::string shown = standardInput ? "standard input" : showInMessage(path, Quotes::Bare);
     const int fd = standardInput ? kStandardInput : openScript(path);
     if (fd < 0) {
         err << "drommelby: cannot read " << shown << ": " << std::strerror(errno) << '\n';
@@ -89,7 +92,7 @@ int runScriptFile(const std::string& path, std::ostream& out, std::ostream& err)
         err << "drommelby: " << e->message << '\n';
         return 2;
     }
-    return playScript(std::get<std::string>(source), standardInput ? "<stdin>" : path, out, err);
+    return playScript(std::get<std::string>(source), shown, out, err);
 }
 
 }  // namespace drommelby

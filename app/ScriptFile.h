@@ -21,7 +21,8 @@ struct ReadError {
 std::variant<std::string, ReadError> readScript(int fd, const std::string& shownName);
 
 // Refuses a bad script with one message on `err` and status 2; else plays it
-// and writes the transcript to `out`; status 0.
+// and writes the transcript to `out`; status 0.  `shownName` is the script's
+// name as messages show it.
 int playScript(std::string_view source, const std::string& shownName, std::ostream& out, std::ostream& err);
 
 // Reads FILE ("-" for standard input) and plays it as playScript does.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/Display.h"
 #include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
@@ -72,9 +73,9 @@ bool fits(const std::vector<Rect>& windows, double scale, const QRect& area, boo
 }  // namespace
 
 int playInWindows(const Options& opts, int argc, char** argv) {
-    const bool platformSet = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!platformSet && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::cerr << "drommelby: no display to open windows on (run it under xvfb-run, or use --script)\n";
+    DisplayProbe display;
+    if (!display.problem().empty()) {
+        std::cerr << "drommelby: " << display.problem() << '\n';
         return 1;
     }
     bool ok = false;
@@ -112,6 +113,7 @@ int playInWindows(const Options& opts, int argc, char** argv) {
             app.emplace(argc, argv);
         }
     }
+    display.close();  // the toolkit has its own connection now
     app->setQuitOnLastWindowClosed(false);
     qt::applyClassicLook(*app);
     app->setWindowIcon(qt::programIcon());

@@ -13,8 +13,8 @@ void drommelby_dom_desktop(int width, int height);
 // A window, hidden until shown.  `background`: the picture of its client area, or "".
 void drommelby_dom_window(int form, const char* name, const char* caption, int left, int top, int width, int height,
                           const char* background, const char* icon, int dialog);
-// A control of a window, inside its container (`parent` -1: the client area),
-// at `order` among its siblings in reading order; `z` stacks it among them.
+// A control of a window, inside its container (`parent` -1: the client area);
+// `z` stacks it among its siblings.
 void drommelby_dom_control(int form, int control, int parent, int kind, const char* name, const char* caption, int left,
                            int top, int width, int height, const char* picture, std::uint32_t back,
                            const char* accessibleName, int pressable, const char* shortcut, int z);
