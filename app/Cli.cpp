@@ -35,7 +35,8 @@ std::string usage() {
                "\n"
                "Script commands, one per line ('#' starts a comment):\n"
                "  click FORM.CONTROL | click FORM X Y | activate FORM | key KEY | wait MS\n"
-               "  print line | print state | print windows | print focus | print FORM | print FORM.CONTROL\n"
+               "  print line | print state | print windows | print focus | print FORM\n"
+               "  print FORM.CONTROL\n"
                "A script is UTF-8 text; its waits add up to at most ") +
            std::to_string(kMaxScriptWaitMs) +
            " ms (about\n"

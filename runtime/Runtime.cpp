@@ -554,9 +554,8 @@ bool Runtime::key(const Key& k) {
         const int menu = openMenu_;
         openMenu_ = -1;
         if (k.ctrl || k.alt || !k.letter()) return k.name == "Escape";
-        for (int item : children(f, menu))
-            if (accelerator(defs[static_cast<std::size_t>(item)].caption) == k.letter()) return clickIf(item);
-        return false;
+        const int item = menuItemFor({f, menu}, k.letter());
+        return item >= 0 && click({f, item});
     }
     const std::string text = k.text();
     for (std::size_t c = 0; c < defs.size(); ++c)
@@ -585,6 +584,25 @@ bool Runtime::key(const Key& k) {
     }
     if (!k.shift && (k.name == "Space" || k.name == "Enter")) return pressFocused(f, k.name == "Enter");
     return false;
+}
+
+bool Runtime::openMenuOf(ControlId menu) {
+    checkId(menu);
+    if (terminated_ || depth_ > 0 || menu.form != active_ || control(menu).kind != Kind::Menu ||
+        !clickable(menu.form, menu.control, true))
+        return false;
+    openMenu_ = menu.control;
+    return true;
+}
+
+int Runtime::menuItemFor(ControlId menu, char letter) const {
+    checkId(menu);
+    if (!isLoaded(menu.form) || letter == 0) return -1;
+    for (int item : children(menu.form, menu.control))
+        if (accelerator(form(menu.form).controls[static_cast<std::size_t>(item)].caption) == letter &&
+            clickable(menu.form, item, true))
+            return item;
+    return -1;
 }
 
 void Runtime::clockAdvanced() {

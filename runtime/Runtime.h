@@ -129,6 +129,11 @@ public:
     // The menu of the active window opened by its Alt letter, whose items a
     // plain letter now picks (as `key Alt+H` then `key O`); -1 for none.
     int openMenu() const { return openMenu_; }
+    // The player opened this menu of the active window otherwise (the pointer): as after its Alt letter.
+    bool openMenuOf(ControlId menu);
+    // The item of a menu that a letter picks: the first shown and enabled one whose caption has
+    // that accelerator; -1 for none.
+    int menuItemFor(ControlId menu, char letter) const;
 
 private:
     struct FormState {

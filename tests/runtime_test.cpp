@@ -515,6 +515,22 @@ TEST_F(RuntimeTest, SpaceAndEnterPressTheControlWithTheFocusAsTheWindowsDo) {
     EXPECT_EQ(takeLog(), std::vector<std::string>{"click Ok"});
 }
 
+TEST_F(RuntimeTest, AMenuOpenedByThePointerTakesItsItemsLettersAsOneOpenedByAlt) {
+    rt.show(f("main"));
+    takeLog();
+    EXPECT_EQ(rt.menuItemFor(id("main.file"), 'X'), id("main.exit").control);
+    EXPECT_EQ(rt.menuItemFor(id("main.file"), 'Q'), -1);
+    EXPECT_FALSE(rt.openMenuOf(id("main.Go"))) << "not a menu";
+    ASSERT_TRUE(rt.openMenuOf(id("main.file")));
+    EXPECT_EQ(rt.openMenu(), id("main.file").control);
+    EXPECT_TRUE(rt.key(*parseKey("X")));
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"click exit"});
+    rt.setEnabled(id("main.exit"), false);
+    EXPECT_EQ(rt.menuItemFor(id("main.file"), 'X'), -1) << "a disabled item";
+    rt.show(f("other"));
+    EXPECT_FALSE(rt.openMenuOf(id("main.file"))) << "a menu of a window behind";
+}
+
 TEST_F(RuntimeTest, ADoubledAmpersandIsALiteralAndNoAccelerator) {
     const std::vector<std::pair<const char*, char>> captions = {
         {"E&xit", 'X'}, {"&&Salt", 0}, {"Salt && &Pepper", 'P'}, {"&&&Go", 'G'}, {"End&", 0}, {"&&", 0}, {"", 0}};

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -197,8 +198,9 @@ void WindowMirror::formShown(int form) {
     if (!f) return;
     if (desktop_ && !desktop_->isVisible()) desktop_->show();
     restore(f);
-    // The focus first, so that the window the system activates has it there at once.
-    window(form)->showFocus(focusReason_);
+    // The focus first, so that the window the system activates has it there at once (with its mark,
+    // as a window that comes forward shows where the keyboard is).
+    window(form)->showFocus(Qt::TabFocusReason);
     if (f->isWindow() && !f->isVisible()) {
         if (hiddenAt_[static_cast<std::size_t>(form)])
             f->setGeometry(QRect(*hiddenAt_[static_cast<std::size_t>(form)], f->size()));
@@ -521,7 +523,9 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
         toldToWait_ = true;
         return true;
     }
-    if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+    // A message box, an open menu, or the menu bar that Alt put in keyboard mode takes its own keys.
+    if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        qobject_cast<QMenuBar*>(watched))
         return false;
     toldToWait_ = false;
     const auto key = playedKey(*k);
@@ -530,7 +534,7 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
     if (!k->isAutoRepeat() && acceptsInput()) {
         focusReason_ = key->name == "Tab" && key->shift ? Qt::BacktabFocusReason : Qt::TabFocusReason;
         rt_->key(*key);
-        focusReason_ = Qt::TabFocusReason;
+        focusReason_ = Qt::OtherFocusReason;
     }
     return true;
 }

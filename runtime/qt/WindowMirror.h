@@ -140,7 +140,8 @@ private:
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
     bool toldToWait_ = false;
-    Qt::FocusReason focusReason_ = Qt::TabFocusReason;  // how the focus that moves now is shown
+    // How a focus that the runtime moves now is shown: with the keyboard's mark only while a key moves it.
+    Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     ControlId announcedLabel_;
     QPointer<QMdiSubWindow> activeSub_;
     Announcer announcer_{[this] { return awaitingActivation(); }};

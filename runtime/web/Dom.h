@@ -8,6 +8,9 @@
 
 extern "C" {
 
+// The constants the page needs, as JSON, before any other call: the control kinds by name
+// ({"kind": {"Picture": 0, ...}, "style": {"information": 64, "exclamation": 48}}).
+void drommelby_dom_constants(const char* json);
 // The desktop that holds every window, sized to hold them all.
 void drommelby_dom_desktop(int width, int height);
 // A window, hidden until shown.  `background`: the picture of its client area, or "".
@@ -22,6 +25,7 @@ void drommelby_dom_show(int form);
 void drommelby_dom_hide(int form);
 void drommelby_dom_remove(int form);
 void drommelby_dom_activate(int form);                  // -1: none
+void drommelby_dom_focus(int form, int control);        // the control with the keyboard's focus; -1: none
 void drommelby_dom_stack(const int* forms, int count);  // front to back
 void drommelby_dom_visible(int form, int control, int visible);
 void drommelby_dom_enabled(int form, int control, int enabled);

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -234,6 +235,28 @@ private slots:
         rt.activate(inven);
         QVERIFY(g.waitFront(inven));
         QTRY_COMPARE(QApplication::focusWidget(), g.widget("inven.Label10"));
+    }
+
+    // Alt alone puts the menu bar in keyboard mode: Enter then opens its menu, and is no key of the game.
+    void theMenuBarTakesItsOwnKeysAfterAlt_data() { modes(); }
+    void theMenuBarTakesItsOwnKeysAfterAlt() {
+        QFETCH(Mode, mode);
+        GuiGame g(mode);
+        Runtime& rt = g.rt();
+        QTest::mouseClick(g.widget("title.Command1"), Qt::LeftButton);
+        const int info = g.form("info");
+        QVERIFY(g.bringForward(info));
+        QVERIFY(rt.setFocus(rt.find("info.Command6")));  // Hand: what Space would press
+        press(Qt::Key_Alt);
+        QVERIFY(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(g.game.line(), std::string());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), g.widget("info.Command6"));
+        press(Qt::Key_Space);
+        QCOMPARE(g.game.line(), std::string("Hand"));
     }
 
     void shiftF6GoesBackAndForthBetweenTheLastTwoWindows_data() { modes(); }
