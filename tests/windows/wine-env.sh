@@ -35,7 +35,7 @@ wine_display() {
   for tool in Xvfb openbox xdotool; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
-  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$WORK/display" 2>/dev/null &
+  Xvfb -displayfd 1 -screen 0 "${WINE_SCREEN:-1024x768}x24" -nolisten tcp >"$WORK/display" 2>/dev/null &
   _pids+=($!)
   local i
   for i in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
