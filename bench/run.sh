@@ -65,3 +65,8 @@ if [ -f "$web_site/drommelby.wasm" ]; then
   /usr/bin/python3 "$(dirname "$0")/web_bench.py" "$web_site" "$build/drommelby" "$(dirname "$0")/../tests/scripts" \
     "${BENCH_WEB_RUNS:-21}" | tee -a "$out"
 fi
+# The Windows edition under Wine (make windows first).
+windows=$(dirname "$build")/windows
+if [ -f "$windows/drommelby.exe" ] && command -v wine >/dev/null; then
+  "$(dirname "$0")/windows.sh" "$windows" "$build/bench/mapwatch" | tee -a "$out"
+fi
