@@ -449,6 +449,35 @@ TEST_F(RuntimeTest, TheFocusMovesOnWhenItsControlCanNoLongerTakeIt) {
     EXPECT_FALSE(rt.key(*parseKey("Enter"))) << "Enter on a button";
 }
 
+TEST_F(RuntimeTest, AHandlerSlidingACoverOverTheFocusMovesItOnceWhenItEnds) {
+    FormDef pit("pit", "Pit", 0, 0, 3000, 1500);
+    pit.picture("Lid", "", 4500, 0, 1500, 900, 100, 60, 8);  // off the window, to the right
+    pit.picture("Stone", "", 300, 150, 900, 600, 60, 40, 8);
+    pit.picture("Lever", "", 2400, 150, 300, 300, 20, 20, 8);
+    pit.button("West", "West", 0, 1200, 900, 255);
+    pit.onClick("Stone", [] {});
+    FocusMoves moves;
+    std::vector<std::string> during;
+    pit.onClick("Lever", [&] {
+        for (int x = 4500; x >= 0; x -= 150) rt.setLeft(rt.find("pit.Lid"), x);  // slides over the stone
+        during.push_back(focusName(rt, rt.findForm("pit")) + " " + std::to_string(moves.forms.size()));
+    });
+    rt.define(std::move(pit));
+    rt.show(f("pit"));
+    ASSERT_TRUE(rt.setFocus(id("pit.Stone")));
+    rt.addObserver(moves);
+    ASSERT_TRUE(rt.clickWhereTopmost(id("pit.Lever")));
+    rt.removeObserver(moves);
+    EXPECT_EQ(during, std::vector<std::string>{"pit.Stone 0"}) << "settled when the handler ends";
+    EXPECT_EQ(focusName(rt, f("pit")), "pit.Lever");  // the next in reading order
+    EXPECT_EQ(moves.forms, std::vector<int>{f("pit")});
+    // Outside a handler a move settles at once.
+    rt.setLeft(id("pit.Lid"), 4500);
+    ASSERT_TRUE(rt.setFocus(id("pit.Stone")));
+    rt.setLeft(id("pit.Lid"), 0);
+    EXPECT_EQ(focusName(rt, f("pit")), "pit.Lever");
+}
+
 TEST_F(RuntimeTest, AShownWindowFocusesItsFirstControlAndOneThatComesBackKeepsIt) {
     rt.show(f("main"));
     rt.key(*parseKey("Tab"));
