@@ -18,6 +18,9 @@ constexpr wchar_t kPictureClass[] = L"DrommelbyPicture";
 constexpr UINT kMenuCommandBase = 1000;  // a menu item's command: this plus its control index
 constexpr COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
 constexpr ULONGLONG kEchoMs = 1000;  // how late the system may report the activation of a window we showed
+// How soon after we hid a window a window manager gives the focus to one of its own choosing; later,
+// an activation is the player's (a title bar pressed: no press reaches the program then).
+constexpr ULONGLONG kHideEchoMs = 300;
 // How long after such a report a press of the player in that window may still come (the system reports
 // the activation that a press makes before the press itself).
 constexpr UINT kPressWaitMs = 150;

@@ -41,13 +41,21 @@ wait_lines 2
 sleep 0.5
 shot title
 n=0
+count_before=2
 last=
 while read -r op a b c; do
   n=$((n + 1))
   case $op in
     click)
+      # A click that writes nothing brings a window forward by its title bar: as a player would, not
+      # at the very moment another window went away.
+      [ "$c" -eq "$count_before" ] && sleep 0.6
       xdotool mousemove "$a" "$b" click 1
-      wait_lines "$c" ;;
+      wait_lines "$c"
+      # A step that writes nothing (a window brought forward) leaves nothing to wait for: the window
+      # manager and the program are given a moment to raise it before the next step.
+      [ "$c" -eq "$count_before" ] && sleep 0.5
+      count_before=$c ;;
     ok)  # the message box of the last msgbox line: Enter after keys, else its OK button (the middle of its bottom)
       title=$(grep ' msgbox ' "$WORK/trace" | tail -n 1 | sed -E 's/^[0-9]+ msgbox [0-9]+ "(([^"\\]|\\.)*)".*/\1/')
       box=$(timeout 10 xdotool search --sync --onlyvisible --name "^${title}\$" | tail -n 1)
@@ -59,15 +67,19 @@ while read -r op a b c; do
         read -r X Y WIDTH HEIGHT < <(geometry "$box")
         xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 22)) click 1
       fi
-      wait_lines "$a" ;;
+      wait_lines "$a"
+      count_before=$a ;;
     keys)
       keys=$(sed -n "${n}p" "$WORK/steps" | sed -E 's/^keys (.*) [0-9]+$/\1/')
       count=$(sed -n "${n}p" "$WORK/steps" | awk '{print $NF}')
       for k in $keys; do xdotool key --clearmodifiers "$k"; sleep 0.15; done
-      wait_lines "$count" ;;
+      wait_lines "$count"
+      [ "$count" -eq "$count_before" ] && sleep 0.5
+      count_before=$count ;;
     wait)
       sleep "$((a / 1000)).$((a % 1000))"
-      wait_lines "$b" ;;
+      wait_lines "$b"
+      count_before=$b ;;
   esac
   last=$op
   [ "$n" -eq 3 ] && { sleep 0.3; shot scene; }

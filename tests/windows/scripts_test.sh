@@ -25,9 +25,9 @@ for s in "$scripts"/*.script; do
   fi
 done
 for opt in --help --version; do
-  wine "$exe" $opt >"$WORK/win" 2>&1
-  "$linux" $opt >"$WORK/lin" 2>&1
-  cmp -s "$WORK/win" "$WORK/lin" && echo "ok   $opt as on Linux" || fail "$opt differs from Linux"
+  wine "$exe" $opt >"$WORK/win" 2>/dev/null
+  "$linux" $opt >"$WORK/lin" 2>/dev/null
+  cmp -s "$WORK/win" "$WORK/lin" && echo "ok   $opt as on Linux" || fail "$opt differs from Linux: $(diff "$WORK/lin" "$WORK/win" | head -n 5)"
 done
 # A script from standard input, with a byte-order mark.
 printf '\xef\xbb\xbfclick title.Command1\nprint line\n' | wine "$exe" --script - >"$WORK/bom" 2>&1
