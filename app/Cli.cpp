@@ -9,10 +9,7 @@
 
 #include "app/Echo.h"
 #include "app/Script.h"
-
-#ifndef DROMMELBY_VERSION
-#define DROMMELBY_VERSION "0"
-#endif
+#include "core/Version.h"
 
 namespace drommelby {
 
@@ -49,7 +46,7 @@ std::string usage() {
            "can be opened, 2 for a bad command line or script.\n";
 }
 
-std::string versionText() { return std::string("drommelby (Drommelby II) ") + DROMMELBY_VERSION + "\n"; }
+std::string versionText() { return std::string("drommelby (Drommelby II) ") + kVersion + "\n"; }
 
 std::variant<Options, std::string> parseCommandLine(int argc, const char* const* argv) {
     Options o;

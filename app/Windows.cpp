@@ -18,56 +18,16 @@
 #include "runtime/Transcript.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/Look.h"
+#include "runtime/qt/Placement.h"
 
 namespace drommelby {
 namespace {
 
-// Room that a window manager's title bar takes above a window.
-constexpr int kTitleBar = 32;
-
-// Every window's client area at scale 1, in pixels of 96 dpi; in the desktop mode, the area that
-// holds them all inside the desktop window.
+// Every window's client area at scale 1; in the desktop mode, the area that holds them all.
 std::vector<Rect> arrangement(bool desktop) {
     HeadlessFront front;
     Game game(front, world());
-    const Runtime& rt = game.runtime();
-    std::vector<Rect> out;
-    for (int f = 0; f < rt.formCount(); ++f) {
-        const FormDef& d = rt.form(f);
-        Rect r = rt.clientRect(f);
-        r.x = toPixels(d.left);
-        r.y = toPixels(d.top);
-        for (const ControlDef& c : d.controls)
-            if (c.kind == Kind::Menu) {
-                r.h += 24;  // the menu bar
-                break;
-            }
-        out.push_back(r);
-    }
-    if (desktop) {
-        Rect all{0, 0, 0, 0};
-        for (const Rect& r : out) {
-            all.w = std::max(all.w, r.x + r.w);
-            all.h = std::max(all.h, r.y + r.h);
-        }
-        return {all};
-    }
-    return out;
-}
-
-// Whether every window lies inside the screen's available area at this scale, with its title bar.
-bool fits(const std::vector<Rect>& windows, double scale, const QRect& area, bool desktop) {
-    for (const Rect& r : windows) {
-        const double w = r.w * scale, h = r.h * scale;
-        if (desktop) {
-            if (w > area.width() || h + kTitleBar > area.height()) return false;
-            continue;
-        }
-        const double x = r.x * scale, y = r.y * scale;
-        if (x < area.left() || y - kTitleBar < area.top() || x + w > area.right() + 1 || y + h > area.bottom() + 1)
-            return false;
-    }
-    return true;
+    return qt::arrangement(game.runtime(), desktop);
 }
 
 }  // namespace
@@ -93,18 +53,23 @@ int playInWindows(const Options& opts, int argc, char** argv) {
     const auto mode = opts.windows == Options::Windows::Desktop    ? qt::WindowMirror::Mode::Desktop
                       : opts.windows == Options::Windows::Separate ? qt::WindowMirror::Mode::Separate
                                                                    : qt::WindowMirror::platformMode();
-    // No window may lie where its title bar cannot be reached: where the windows do not fit the screen
-    // at the scale asked for (or the screen's own), the largest whole scale that fits is used.
+    // No window may lie where its title bar cannot be reached: where the windows do not fit the screen's
+    // available area at the scale asked for (or the screen's own), even all moved together, the largest
+    // whole scale that fits is used. (The mirror moves them by that one offset, and again whenever the
+    // screen or its panels change.)
+    double askedScale = 0;
     if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !screen->availableGeometry().isEmpty()) {
         const double total = screen->devicePixelRatio();  // device pixels per pixel of 96 dpi
+        askedScale = total;
         const QRect g = screen->availableGeometry();
-        const QRect area(std::lround(g.x() * total), std::lround(g.y() * total), std::lround(g.width() * total),
-                         std::lround(g.height() * total));
+        const Rect area{static_cast<int>(std::lround(g.x() * total)), static_cast<int>(std::lround(g.y() * total)),
+                        static_cast<int>(std::lround(g.width() * total)),
+                        static_cast<int>(std::lround(g.height() * total))};
         const bool desktop = mode == qt::WindowMirror::Mode::Desktop;
         const std::vector<Rect> windows = arrangement(desktop);
         int used = std::max(1, static_cast<int>(std::floor(total)));
-        while (used > 1 && !fits(windows, used, area, desktop)) --used;
-        if (used < total && !fits(windows, total, area, desktop)) {
+        while (used > 1 && !qt::fits(windows, used, area, desktop)) --used;
+        if (used < total && !qt::fits(windows, total, area, desktop)) {
             std::cerr << "drommelby: at scale " << total << " the windows do not fit on this screen; using scale "
                       << used << "\n";
             app.reset();
@@ -119,6 +84,11 @@ int playInWindows(const Options& opts, int argc, char** argv) {
     app->setWindowIcon(qt::programIcon());
 
     WindowedGame windowed(mode);
+    // When the screen changes while the game runs, the same fitting again.
+    windowed.windows.setAskedScale(askedScale, [](double asked, int used) {
+        std::cerr << "drommelby: at scale " << asked << " the windows do not fit on this screen; using scale " << used
+                  << "\n";
+    });
     Game& game = windowed.game;
     qt::QtFront& front = windowed.front;
     std::unique_ptr<Transcript> trace;

@@ -13,14 +13,14 @@
 
 namespace drommelby::qt {
 
-QMessageBox* makeMessageBox(const MessageBox& message, QWidget* owner) {
+QMessageBox* makeMessageBox(const MessageBox& message, QWidget* owner, bool ownTitle) {
     auto* box = new QMessageBox(message.style == kStyleExclamation ? QMessageBox::Warning : QMessageBox::Information,
                                 QString::fromStdString(message.title), QString::fromStdString(message.text),
                                 QMessageBox::Ok, owner);
     box->setObjectName(QStringLiteral("msgbox"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
-    if (ownDecorations()) addTitleBar(box);  // the whole title, and no minimize or maximize box
+    if (ownTitle && ownDecorations()) addTitleBar(box);  // the whole title, and no minimize or maximize box
     return box;
 }
 
@@ -52,7 +52,9 @@ void QtFront::arm() {
 
 void QtFront::messageBox(const MessageBox& message) {
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox* box = makeMessageBox(message, windows_.activeWindow());
+    const bool inDesktop = windows_.hostsDialogs();
+    QMessageBox* box = makeMessageBox(message, windows_.activeWindow(), !inDesktop);
+    if (inDesktop) windows_.host(box);
     box->exec();  // the handler waits; ticks wait for it
     delete box;
     // The focus returns to where it was, also where no window manager hands it back.

@@ -23,8 +23,9 @@ namespace drommelby::qt {
 
 class WindowMirror;
 
-// A game message box: the icon by style, the title, the plain text, one OK.
-QMessageBox* makeMessageBox(const MessageBox& message, QWidget* owner);
+// A game message box: the icon by style, the title, the plain text, one OK; with the program's own
+// title bar where the client draws decorations, unless `ownTitle` is false (it gets a subwindow's).
+QMessageBox* makeMessageBox(const MessageBox& message, QWidget* owner, bool ownTitle = true);
 
 class QtFront : public QObject, public Front {
     Q_OBJECT

@@ -3,21 +3,27 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cmath>
+#include <utility>
 
 #include "runtime/Runtime.h"
 #include "runtime/qt/Accessible.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/NativeWatch.h"
+#include "runtime/qt/Placement.h"
+#include "runtime/qt/Scaling.h"
 #include "runtime/qt/TitleBar.h"
 
 namespace drommelby::qt {
@@ -93,30 +99,30 @@ WindowMirror::WindowMirror(Mode mode) {
     qApp->installEventFilter(this);
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         native_ = std::make_unique<NativeWatch>([this](WId id) {
-            for (int f = 0; f < static_cast<int>(windows_.size()); ++f)
+            for (int f = 0; f < static_cast<int>(records_.size()); ++f)
                 if (FormWindow* w = window(f); w && w->isWindow() && w->internalWinId() == id)
                     return nativeWindowLost(f);
         });
     if (mode == Mode::Desktop) {
         desktop_ = new DesktopWindow(*this);
         connect(desktop_->area, &QMdiArea::subWindowActivated, this, &WindowMirror::subWindowActivated);
+    } else {
+        watchScreens();
     }
 }
 
 WindowMirror::~WindowMirror() {
     // The runtime may be gone already; the windows do not touch it when deleted.
     if (qApp) qApp->removeEventFilter(this);
-    for (auto& w : windows_) delete w.data();
+    for (auto& r : records_) delete r.window.data();
     for (auto& w : unloaded_) delete w.data();
     delete desktop_;
 }
 
 void WindowMirror::attach(Runtime& rt) {
     rt_ = &rt;
-    windows_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
-    subs_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
-    titled_.assign(static_cast<std::size_t>(rt.formCount()), nullptr);
-    hiddenAt_.assign(static_cast<std::size_t>(rt.formCount()), std::nullopt);
+    records_.assign(static_cast<std::size_t>(rt.formCount()), Record{});
+    fitToScreen(false);
     rt.addObserver(*this);
     for (int f = 0; f < rt.formCount(); ++f)
         if (rt.isLoaded(f)) formLoaded(f);
@@ -125,31 +131,105 @@ void WindowMirror::attach(Runtime& rt) {
     if (rt.activeForm() >= 0) formActivated(rt.activeForm());
 }
 
+WindowMirror::Record* WindowMirror::record(int form) {
+    if (form < 0 || form >= static_cast<int>(records_.size())) return nullptr;
+    return &records_[static_cast<std::size_t>(form)];
+}
+
+const WindowMirror::Record* WindowMirror::record(int form) const {
+    if (form < 0 || form >= static_cast<int>(records_.size())) return nullptr;
+    return &records_[static_cast<std::size_t>(form)];
+}
+
+QWidget* WindowMirror::Record::frame() const {
+    if (sub) return sub.data();
+    if (titled) return titled.data();
+    return window.data();
+}
+
 FormWindow* WindowMirror::window(int form) const {
-    if (form < 0 || form >= static_cast<int>(windows_.size())) return nullptr;
-    return windows_[static_cast<std::size_t>(form)].data();
+    const Record* r = record(form);
+    return r ? r->window.data() : nullptr;
 }
 
 QWidget* WindowMirror::frame(int form) const {
-    if (form < 0 || form >= static_cast<int>(subs_.size())) return nullptr;
-    const std::size_t f = static_cast<std::size_t>(form);
-    if (subs_[f]) return subs_[f].data();
-    if (titled_[f]) return titled_[f].data();
-    return window(form);
+    const Record* r = record(form);
+    return r ? r->frame() : nullptr;
 }
 
 QWidget* WindowMirror::desktop() const { return desktop_; }
 
 FormWindow* WindowMirror::activeWindow() const { return rt_ ? window(rt_->activeForm()) : nullptr; }
 
-bool WindowMirror::inDesktop(int form) const { return desktop_ && !rt_->form(form).dialog; }
+// A dialog is a window of its own over the desktop window, placed by the window manager over it as its
+// transient; on Wayland, where a compositor need not place a transient over its parent (mutter puts it
+// at the screen's corner), it lives in the desktop at its place, as the other windows do.
+bool WindowMirror::inDesktop(int form) const { return desktop_ && (!rt_->form(form).dialog || hostsDialogs()); }
+
+bool WindowMirror::hostsDialogs() const {
+    return desktop_ && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void WindowMirror::host(QDialog* dialog) {
+    QMdiSubWindow* sub = desktop_->area->addSubWindow(dialog, Qt::SubWindow | Qt::WindowTitleHint);
+    sub->setObjectName(dialog->objectName());
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setOption(QMdiSubWindow::RubberBandResize, false);
+    // Let go before the subwindow goes: while a widget is destroyed, it is no subwindow any more.
+    connect(dialog, &QObject::destroyed, this, [this, sub] {
+        if (hosted_ == sub) hosted_ = nullptr;
+        sub->deleteLater();
+    });
+    connect(dialog, &QDialog::finished, this, [this, sub] {
+        // Gone at once (the dialog is deleted later); the game's active window comes forward again.
+        const Activation::Applying applying(activation_);
+        sub->hide();
+        if (hosted_ == sub) hosted_ = nullptr;
+        if (rt_ && rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
+    });
+    // A message box takes its size as it is shown; the subwindow then takes the box's.
+    sub->show();
+    dialog->adjustSize();
+    sub->adjustSize();
+    sub->setFixedSize(sub->size());
+    // Centred over the window it belongs to, as a window manager centres a transient; inside the desktop.
+    const QWidget* over = activeWindow() ? activeWindow()->parentWidget() : nullptr;
+    const QRect view = desktop_->area->viewport()->rect();
+    QRect at(QPoint(), sub->size());
+    at.moveCenter(over ? over->geometry().center() : view.center());
+    at.moveLeft(std::clamp(at.left(), 0, std::max(0, view.width() - at.width())));
+    at.moveTop(std::clamp(at.top(), 0, std::max(0, view.height() - at.height())));
+    sub->move(at.topLeft());
+    hosted_ = sub;
+    sub->raise();
+    desktop_->area->setActiveSubWindow(sub);
+    // A dialog in a window is no window to screen readers: its text is read as it opens.
+    if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        announcer_.say(box->windowTitle() + QStringLiteral(". ") + box->text());
+}
+
+bool WindowMirror::hostedFilter(QObject* watched, const QEvent* event) const {
+    if (!hosted_ || !hosted_->isVisible() || !watched->isWidgetType()) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel: {
+            // As a modal window: the rest of the game takes no input meanwhile.
+            const auto* w = static_cast<const QWidget*>(watched);
+            return w != hosted_ && !hosted_->isAncestorOf(w);
+        }
+        default: return false;
+    }
+}
 
 void WindowMirror::closeAll() {
-    for (int form = 0; form < static_cast<int>(windows_.size()); ++form) {
-        FormWindow* w = window(form);
-        if (!w) continue;
-        w->allowClose();
-        frame(form)->hide();
+    for (Record& r : records_) {
+        if (!r.window) continue;
+        r.window->allowClose();
+        r.frame()->hide();
     }
     if (desktop_) {
         desktop_->closing = true;
@@ -157,26 +237,169 @@ void WindowMirror::closeAll() {
     }
 }
 
+// --- Places on the screen --------------------------------------------------------------
+
+QPoint WindowMirror::place(int form) const {
+    const FormDef& d = rt_->form(form);
+    return QPoint(toPixels(d.left), toPixels(d.top)) + offset_;
+}
+
+void WindowMirror::putAtPlace(int form) {
+    Record* r = record(form);
+    // Subwindows stay at theirs in the desktop; where the client draws its own title bar (Wayland)
+    // the compositor places the window.
+    if (!r || !r->window || r->sub || r->titled || !r->window->isWindow()) return;
+    r->hiddenAt.reset();
+    FormWindow* w = r->window;
+    // The client area at the place, the frame around it wherever the window manager puts it.
+    w->setGeometry(QRect(place(form), w->size()));
+}
+
+void WindowMirror::fitToScreen(bool always) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (desktop_ || !rt_ || !screen || screen->availableGeometry().isEmpty()) return;
+    // In the screen's pixels, as the window manager's title bars are; the offset back in the windows'.
+    const double scale = screen->devicePixelRatio();
+    const QRect g = screen->availableGeometry();
+    const Rect area{static_cast<int>(std::lround(g.x() * scale)), static_cast<int>(std::lround(g.y() * scale)),
+                    static_cast<int>(std::lround(g.width() * scale)),
+                    static_cast<int>(std::lround(g.height() * scale))};
+    usedFrame_ = frameMargins();
+    const std::vector<Rect> windows = arrangement(*rt_, false);
+    if (const double to = rescaleTo(windows, area); to > 0) return rebuildAt(to);
+    const Point d = qt::offset(windows, scale, area, usedFrame_);
+    const auto logical = [scale](int v) {  // away from zero: a fraction of a pixel would leave the area
+        return static_cast<int>(v >= 0 ? std::ceil(v / scale) : -std::ceil(-v / scale));
+    };
+    const QPoint now(logical(d.x), logical(d.y));
+    if (now == offset_ && !always) return;
+    offset_ = now;
+    for (int form = 0; form < static_cast<int>(records_.size()); ++form) putAtPlace(form);
+}
+
+void WindowMirror::setAskedScale(double scale, std::function<void(double, int)> fallback) {
+    askedScale_ = scale;
+    fallback_ = std::move(fallback);
+}
+
+double WindowMirror::rescaleTo(const std::vector<Rect>& windows, const Rect& area) const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (askedScale_ <= 0 || !screen) return 0;
+    double to = askedScale_;
+    if (!fits(windows, to, area, false, usedFrame_)) {
+        int used = std::max(1, static_cast<int>(std::floor(askedScale_)));
+        while (used > 1 && !fits(windows, used, area, false, usedFrame_)) --used;
+        to = std::min(askedScale_, static_cast<double>(used));
+    }
+    return std::abs(to - screen->devicePixelRatio()) < 1e-6 ? 0 : to;
+}
+
+void WindowMirror::rebuildAt(double scale) {
+    // Not while a handler or a message box is on the stack (their windows would go); the next
+    // round of the refit comes back to it.
+    if (!acceptsInput() || QApplication::activeModalWidget()) {
+        refitsLeft_ = std::max(refitsLeft_, 2);
+        if (!refit_->isActive()) refit_->start(700);
+        return;
+    }
+    const double now = QGuiApplication::primaryScreen()->devicePixelRatio();
+    if (scale < askedScale_ && fallback_) fallback_(askedScale_, static_cast<int>(scale));
+    {
+        const Activation::Applying applying(activation_);
+        for (int form = 0; form < static_cast<int>(records_.size()); ++form) {
+            Record& r = records_[static_cast<std::size_t>(form)];
+            if (r.window) {
+                r.window->allowClose();
+                QWidget* f = r.frame();
+                f->hide();
+                delete f;  // a titled window takes the form's with it
+            }
+            r = Record{};
+            forget(form);
+        }
+        for (auto& w : unloaded_) delete w.data();
+        unloaded_.clear();
+    }
+    scaleWindowsBy(scale / now);
+    if (std::abs(QGuiApplication::primaryScreen()->devicePixelRatio() - scale) > 1e-6)
+        askedScale_ = 0;  // the toolkit did not take it: the scale stays from now on
+    offset_ = {};
+    usedFrame_ = {};  // measured again at this scale (the toolkit rounds the frame to its pixels)
+    fitToScreen(false);
+    for (int f = 0; f < rt_->formCount(); ++f)
+        if (rt_->isLoaded(f)) formLoaded(f);
+    const std::vector<int> order = rt_->windows();  // front to back
+    for (auto it = order.rbegin(); it != order.rend(); ++it) formShown(*it);
+    if (rt_->activeForm() >= 0) formActivated(rt_->activeForm());
+}
+
+FrameMargins WindowMirror::frameMargins() const {
+    // The frames as the window manager draws them, once one is on the screen; the title bar no lower
+    // than at the start, so that the same screen gives the same offset.
+    FrameMargins m = usedFrame_;  // a frame seen once counts on: windows do not move when it goes
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double scale = screen ? screen->devicePixelRatio() : 1;
+    const auto px = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    for (const Record& r : records_) {
+        if (!r.window || !r.window->isWindow() || !r.window->isVisible()) continue;
+        const QRect outer = r.window->frameGeometry(), inner = r.window->geometry();
+        m.left = std::max(m.left, px(inner.left() - outer.left()));
+        m.top = std::max(m.top, px(inner.top() - outer.top()));
+        m.right = std::max(m.right, px(outer.right() - inner.right()));
+        m.bottom = std::max(m.bottom, px(outer.bottom() - inner.bottom()));
+    }
+    return m;
+}
+
+void WindowMirror::watchScreens() {
+    refit_ = new QTimer(this);
+    refit_->setSingleShot(true);
+    connect(refit_, &QTimer::timeout, this, [this] {
+        fitToScreen(true);
+        // A window manager may move windows again once it has taken the change in: answered once more.
+        if (--refitsLeft_ > 0) refit_->start(700);
+    });
+    const auto follow = [this](QScreen* screen) {
+        if (!screen) return;
+        connect(screen, &QScreen::geometryChanged, this, &WindowMirror::screenChanged, Qt::UniqueConnection);
+        connect(screen, &QScreen::availableGeometryChanged, this, &WindowMirror::screenChanged, Qt::UniqueConnection);
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &WindowMirror::screenChanged, Qt::UniqueConnection);
+    };
+    follow(QGuiApplication::primaryScreen());
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, [this, follow](QScreen* screen) {
+        follow(screen);
+        screenChanged();
+    });
+}
+
+void WindowMirror::screenChanged() {
+    if (!rt_) return;
+    // The window manager takes the change in too and may move windows meanwhile: the places are
+    // applied after it, and once more a little later.
+    refitsLeft_ = 2;
+    refit_->start(300);
+}
+
 // --- Observer -------------------------------------------------------------------------
 
 void WindowMirror::formLoaded(int form) {
-    const std::size_t f = static_cast<std::size_t>(form);
+    Record& r = *record(form);
     const FormDef& d = rt_->form(form);
     if (!inDesktop(form)) {
         // A window of its own (in the desktop mode a dialog, on top of the desktop); where the
         // decorations are the client's, with our own title bar.
         const Qt::WindowFlags type = desktop_ ? Qt::Dialog : Qt::Window;
         if (ownDecorations()) {
-            auto* w = new FormWindow(*this, *rt_, form, nullptr, Qt::Widget);
-            windows_[f] = w;
-            titled_[f] = new TitledWindow(w, !d.dialog, type, desktop_, [this, form] { windowActivated(form); });
+            r.window = new FormWindow(*this, *rt_, form, nullptr, Qt::Widget);
+            r.titled = new TitledWindow(r.window, !d.dialog, type, desktop_, [this, form] { windowActivated(form); });
         } else {
-            windows_[f] = new FormWindow(*this, *rt_, form, desktop_, type | Qt::MSWindowsFixedSizeDialogHint);
+            r.window = new FormWindow(*this, *rt_, form, desktop_, type | Qt::MSWindowsFixedSizeDialogHint);
+            putAtPlace(form);
         }
         return;
     }
     auto* w = new FormWindow(*this, *rt_, form, nullptr, Qt::Widget);
-    windows_[f] = w;
+    r.window = w;
     auto* sub = desktop_->area->addSubWindow(
         w, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     sub->setObjectName(QString::fromStdString(d.name));
@@ -189,12 +412,13 @@ void WindowMirror::formLoaded(int form) {
     sub->setFixedSize(sub->size());
     sub->move(toPixels(d.left), toPixels(d.top));
     sub->hide();
-    subs_[f] = sub;
+    r.sub = sub;
 }
 
 void WindowMirror::formShown(int form) {
-    const Applying applying(applying_);
-    QWidget* f = frame(form);
+    const Activation::Applying applying(activation_);
+    Record* r = record(form);
+    QWidget* f = r ? r->frame() : nullptr;
     if (!f) return;
     if (desktop_ && !desktop_->isVisible()) desktop_->show();
     restore(f);
@@ -202,23 +426,55 @@ void WindowMirror::formShown(int form) {
     // as a window that comes forward shows where the keyboard is).
     window(form)->showFocus(Qt::TabFocusReason);
     if (f->isWindow() && !f->isVisible()) {
-        if (hiddenAt_[static_cast<std::size_t>(form)])
-            f->setGeometry(QRect(*hiddenAt_[static_cast<std::size_t>(form)], f->size()));
+        if (r->hiddenAt) f->setGeometry(QRect(*r->hiddenAt, f->size()));
         // Showing a window asks for its activation too (the toolkit or the window manager gives
         // it): its report, whenever it comes, is that echo and not the player's choice.
-        shownUnreported_.push_back(form);
+        activation_.shown(form);
+        if (sharesCaption(form)) {
+            deferShow(form);
+            f = nullptr;
+        }
     }
-    f->show();
+    if (f) f->show();
     restack();
     requestActivation(form);
 }
 
+// A window manager that numbers windows of one caption ("<2>") does so when it takes a window on
+// while another of that caption is on the screen, and keeps the number. Where the game shows a
+// window of the same caption as one it is about to hide (a scene after the title, the next scene),
+// the window goes on the screen once the handler is done, after the other has gone.
+bool WindowMirror::sharesCaption(int form) const {
+    if (!native_) return false;  // window managers of X11 do it; elsewhere the window shows at once
+    const QString caption = frame(form)->windowTitle();
+    for (int other = 0; other < static_cast<int>(records_.size()); ++other)
+        if (QWidget* f = frame(other);
+            other != form && f && f->isWindow() && f->isVisible() && f->windowTitle() == caption)
+            return true;
+    return false;
+}
+
+void WindowMirror::deferShow(int form) {
+    if (std::find(deferred_.begin(), deferred_.end(), form) == deferred_.end()) deferred_.push_back(form);
+    QTimer::singleShot(0, this, [this] { showDeferred(); });
+}
+
+void WindowMirror::showDeferred() {
+    if (deferred_.empty()) return;
+    const Activation::Applying applying(activation_);
+    const std::vector<int> forms = std::exchange(deferred_, {});
+    for (int form : forms)
+        if (QWidget* f = frame(form); f && rt_->isVisible(form) && !f->isVisible()) f->show();
+    restack();
+    if (rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
+}
+
 void WindowMirror::formHidden(int form) {
-    const Applying applying(applying_);
+    const Activation::Applying applying(activation_);
     handOver(form);
     if (QWidget* f = frame(form)) {
         // Some window managers put a window they let go where its frame was; it comes back where it was.
-        if (f->isWindow() && f->isVisible()) hiddenAt_[static_cast<std::size_t>(form)] = f->geometry().topLeft();
+        if (f->isWindow() && f->isVisible()) record(form)->hiddenAt = f->geometry().topLeft();
         releaseFocus(form);
         f->hide();
     }
@@ -236,9 +492,8 @@ void WindowMirror::handOver(int form) {
 
 void WindowMirror::forget(int form) {
     std::erase(stacked_, form);
-    std::erase(shownUnreported_, form);
-    if (requested_ == form) requested_ = -1;
-    if (systemActive_ == form) systemActive_ = -1;
+    std::erase(deferred_, form);
+    activation_.forget(form);
 }
 
 // A subwindow that goes away takes the focus with it; else the toolkit would hand it on to the
@@ -250,28 +505,25 @@ void WindowMirror::releaseFocus(int form) {
 }
 
 void WindowMirror::formUnloaded(int form) {
-    const Applying applying(applying_);
-    const std::size_t i = static_cast<std::size_t>(form);
+    const Activation::Applying applying(activation_);
+    Record& r = *record(form);
     handOver(form);
-    if (FormWindow* w = window(form)) {
-        w->allowClose();
-        QWidget* f = frame(form);
+    if (r.window) {
+        r.window->allowClose();
+        QWidget* f = r.frame();
         releaseFocus(form);
         f->hide();
-        if (subs_[i]) desktop_->area->removeSubWindow(subs_[i]);
+        if (r.sub) desktop_->area->removeSubWindow(r.sub);
         f->deleteLater();  // its own handler may still be on the stack
         std::erase_if(unloaded_, [](const QPointer<QWidget>& p) { return p.isNull(); });
         unloaded_.emplace_back(f);
     }
-    windows_[i] = nullptr;
-    subs_[i] = nullptr;
-    titled_[i] = nullptr;
-    hiddenAt_[i].reset();
+    r = Record{};
     forget(form);
 }
 
 void WindowMirror::formActivated(int form) {
-    const Applying applying(applying_);
+    const Activation::Applying applying(activation_);
     QWidget* f = frame(form);
     if (!f || !f->isVisible()) return;
     restore(f);
@@ -286,49 +538,49 @@ void WindowMirror::requestActivation(int form) {
     if (inDesktop(form)) {
         // Within the desktop the answer comes at once, while we apply it; the desktop window itself
         // is asked for only when it is not active.
-        auto* sub = subs_[static_cast<std::size_t>(form)].data();
+        QMdiSubWindow* sub = record(form)->sub.data();
         if (desktop_->area->activeSubWindow() != sub) desktop_->area->setActiveSubWindow(sub);
         restore(desktop_);
         if (!desktop_->isActiveWindow()) desktop_->activateWindow();
         return;
     }
-    // What the system last reported is what it has, unless it is still on its way to a request.
-    if (requested_ < 0 && systemActive_ == form) return;
-    if (requested_ == form && requestSent_) return;
-    requested_ = form;
-    requestSent_ = false;
-    sendActivation();
+    if (activation_.want(form)) sendActivation();
 }
 
-QWidget* WindowMirror::activationTarget() const { return requested_ >= 0 ? frame(requested_) : nullptr; }
+QWidget* WindowMirror::activationTarget() const { return frame(activation_.pending()); }
 
 void WindowMirror::sendActivation() {
     // A window not on the screen yet is asked once it is: Qt would otherwise ask when it maps, even
     // if by then the game wants another window active.
     QWidget* f = activationTarget();
-    if (!f || requestSent_ || !f->windowHandle() || !f->windowHandle()->isExposed()) return;
-    requestSent_ = true;
+    if (!f || !f->windowHandle() || !f->windowHandle()->isExposed()) return;
+    activation_.sent();
     f->activateWindow();
 }
 
 void WindowMirror::stackChanged() {
-    const Applying applying(applying_);
+    const Activation::Applying applying(activation_);
     restack();
 }
 
 bool WindowMirror::awaitingActivation() const {
-    if (requested_ < 0) return false;
-    const FormWindow* w = window(requested_);
+    const FormWindow* w = window(activation_.requested());
     return w && w->isVisible() && !w->isFront();
 }
 
 // In the desktop the subwindows are no windows to the toolkit: the one that comes forward
 // is told to screen readers here, and takes the focus as a window does.
 void WindowMirror::subWindowActivated(QMdiSubWindow* sub) {
-    if (sub == activeSub_) return;
+    if (hosted_ && hosted_->isVisible() && sub != hosted_) {
+        // A dialog runs in the desktop: it stays the active one, over the rest.
+        hosted_->raise();
+        desktop_->area->setActiveSubWindow(hosted_);
+        return;
+    }
+    if (sub == activeSub_ || sub == hosted_) return;
     auto formOfSub = [this](const QMdiSubWindow* s) {
-        for (std::size_t f = 0; f < subs_.size(); ++f)
-            if (s && subs_[f] == s) return static_cast<int>(f);
+        for (std::size_t f = 0; f < records_.size(); ++f)
+            if (s && records_[f].sub == s) return static_cast<int>(f);
         return -1;
     };
     const int before = formOfSub(activeSub_), now = formOfSub(sub);
@@ -411,26 +663,25 @@ void WindowMirror::desktopClosed() {
 
 void WindowMirror::windowActivated(int form) {
     if (!rt_) return;
-    systemActive_ = form;
-    const bool echoOfShow = std::erase(shownUnreported_, form) > 0;
-    if (requested_ >= 0) {
-        // On its way to the window we asked for, the system may first report others; those are not the player's.
-        if (form != requested_) return;
-        requested_ = -1;
-        // Arrived. On its way the system may have stacked the windows it activated first above this
-        // one (a window manager mapping several at once); the game's front window goes back on top.
-        const std::vector<int> open = rt_->windows();
-        if (!open.empty() && open.front() == form)
-            if (QWidget* f = frame(form); f && f->isWindow()) f->raise();
-        return;
+    switch (activation_.reported(form, rt_->activeForm())) {
+        case Activation::Report::OnTheWay:  // to the window we asked for: not the player's
+        case Activation::Report::Echo: return;
+        case Activation::Report::Arrived: {
+            // On its way the system may have stacked the windows it activated first above this
+            // one (a window manager mapping several at once); the game's front window goes back on top.
+            const std::vector<int> open = rt_->windows();
+            if (!open.empty() && open.front() == form)
+                if (QWidget* f = frame(form); f && f->isWindow()) f->raise();
+            return;
+        }
+        // The late echo of a window we showed, when the game has since made another one active: the
+        // system raised and activated it on its own, and the game's windows go back over it.
+        case Activation::Report::ShowEcho: return reassert(form);
+        case Activation::Report::Chosen:
+            if (!acceptsInput()) return reassert(form);
+            rt_->activate(form);  // the player chose this window (its frame, the taskbar, a key of the system)
+            return;
     }
-    // What we are doing, reported at once (the desktop's subwindows, the offscreen platform).
-    if (applying_ || form == rt_->activeForm()) return;
-    // The late echo of a window we showed, when the game has since made another one active: the
-    // system raised and activated it on its own, and the game's windows go back over it.
-    if (echoOfShow) return reassert(form);
-    if (!acceptsInput()) return reassert(form);
-    rt_->activate(form);  // the player chose this window (its frame, the taskbar, a key of the system)
 }
 
 void WindowMirror::reassert(int form) {
@@ -442,17 +693,17 @@ void WindowMirror::reassert(int form) {
 }
 
 void WindowMirror::nativeWindowLost(int form) {
-    const std::size_t i = static_cast<std::size_t>(form);
     FormWindow* old = window(form);
     // Qt still holds the dead window; a fresh one takes its place, shown while the model shows the form.
     old->allowClose();
     unloaded_.emplace_back(old);
     old->deleteLater();
-    windows_[i] = new FormWindow(*this, *rt_, form, old->parentWidget(), old->windowFlags());
+    record(form)->window = new FormWindow(*this, *rt_, form, old->parentWidget(), old->windowFlags());
+    putAtPlace(form);
     forget(form);
     if (acceptsInput()) rt_->closeByFrame(form);  // gone from the screen as if closed by its frame
     if (rt_->isVisible(form)) {
-        const Applying applying(applying_);
+        const Activation::Applying applying(activation_);
         window(form)->show();
         restack();
         if (rt_->activeForm() == form) requestActivation(form);
@@ -461,59 +712,75 @@ void WindowMirror::nativeWindowLost(int form) {
 
 int WindowMirror::formOf(const QWidget* w) const {
     for (; w; w = w->parentWidget())
-        for (std::size_t f = 0; f < windows_.size(); ++f)
-            if (windows_[f] == w) return static_cast<int>(f);
+        for (std::size_t f = 0; f < records_.size(); ++f)
+            if (records_[f].window == w) return static_cast<int>(f);
     return -1;
 }
 
 bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && requested_ >= 0 && !requestSent_ && activationTarget() &&
-        watched == activationTarget()->windowHandle())
+    switch (event->type()) {
+        case QEvent::Expose: exposeFilter(watched); break;
+        case QEvent::MouseButtonPress:
+            if (watched->isWidgetType()) pressFilter(static_cast<QWidget*>(watched));
+            break;
+        case QEvent::FocusIn:
+            // Where the toolkit moved the focus on its own, the runtime's focus is put back.
+            if (watched->isWidgetType())
+                if (FormWindow* w = window(formOf(static_cast<QWidget*>(watched))))
+                    w->focusEntered(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+            break;
+        case QEvent::KeyPress:
+            if (keyFilter(watched, static_cast<QKeyEvent*>(event))) return true;
+            break;
+        default: break;
+    }
+    if (blockFilter(event) || hostedFilter(watched, event)) return true;
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowMirror::exposeFilter(QObject* watched) {
+    // A window on the screen shows how large the window manager's frames are: the offset (or the
+    // scale, which makes the windows anew) follows, once the expose has been delivered.
+    if (!desktop_ && frameMargins() != usedFrame_) QTimer::singleShot(0, this, [this] { fitToScreen(false); });
+    const QWidget* target = activationTarget();
+    if (target && watched == target->windowHandle())
         QTimer::singleShot(0, this, [this] { sendActivation(); });  // after the window has taken the expose
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() && !blockInput_) {
+}
+
+void WindowMirror::pressFilter(QWidget* watched) {
+    if (!blockInput_) {
         // A press in a window is the player choosing it, whatever the system makes of it and whenever.
-        if (const int form = formOf(static_cast<QWidget*>(watched)); form >= 0 && acceptsInput()) {
-            if (!inDesktop(form)) {
-                // Qt asks the system to activate a pressed window that is not its focus window: that
-                // request is as good as ours. A window that is its focus window needs none.
-                QWindow* handle = frame(form)->windowHandle();
-                requested_ = QGuiApplication::focusWindow() == handle ? -1 : form;
-                requestSent_ = true;
-                if (requested_ < 0) systemActive_ = form;
-            }
+        if (const int form = formOf(watched); form >= 0 && acceptsInput()) {
+            if (!inDesktop(form))
+                activation_.pressed(form, QGuiApplication::focusWindow() == frame(form)->windowHandle());
             if (rt_->activeForm() != form) rt_->activate(form);
         }
     }
-    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
-        // The pointer is in use: the keyboard's focus mark goes away until the next Tab.
-        QWidget* top = static_cast<QWidget*>(watched)->window();
-        if (top->testAttribute(Qt::WA_KeyboardFocusChange)) {
-            top->setAttribute(Qt::WA_KeyboardFocusChange, false);
-            if (QWidget* f = top->focusWidget()) f->update();
-        }
+    // The pointer is in use: the keyboard's focus mark goes away until the next Tab.
+    QWidget* top = watched->window();
+    if (top->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        top->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        if (QWidget* f = top->focusWidget()) f->update();
     }
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
-        if (FormWindow* w = window(formOf(static_cast<QWidget*>(watched))))
-            w->focusEntered(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
-    if (event->type() == QEvent::KeyPress && keyFilter(watched, static_cast<QKeyEvent*>(event))) return true;
-    if (blockInput_) {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::Shortcut:
-            case QEvent::Wheel:
-            case QEvent::TouchBegin:
-            case QEvent::TouchUpdate:
-            case QEvent::TouchEnd:
-            case QEvent::Close: return true;
-            default: break;
-        }
+}
+
+bool WindowMirror::blockFilter(const QEvent* event) const {
+    if (!blockInput_) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Close: return true;
+        default: return false;
     }
-    return QObject::eventFilter(watched, event);
 }
 
 bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
@@ -523,9 +790,10 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
         toldToWait_ = true;
         return true;
     }
-    // A message box, an open menu, or the menu bar that Alt put in keyboard mode takes its own keys.
+    // A message box (modal, or hosted in the desktop), an open menu, or the menu bar that Alt put in
+    // keyboard mode takes its own keys.
     if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-        qobject_cast<QMenuBar*>(watched))
+        qobject_cast<QMenuBar*>(watched) || (hosted_ && hosted_->isVisible()))
         return false;
     toldToWait_ = false;
     const auto key = playedKey(*k);

@@ -9,15 +9,20 @@
 #include <QPoint>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "runtime/Front.h"
+#include "runtime/qt/Activation.h"
 #include "runtime/qt/Announcer.h"
 #include "runtime/qt/FormWindow.h"
+#include "runtime/qt/Placement.h"
 
+class QDialog;
 class QKeyEvent;
+class QTimer;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -57,10 +62,26 @@ public:
     // Whether a window the mirror brought forward has yet to become the active one.
     bool awaitingActivation() const;
 
+    // Whether dialogs live in the desktop window (Wayland, where a compositor need not place a
+    // transient window over its parent).
+    bool hostsDialogs() const;
+    // A dialog about to be run (exec) goes into the desktop, centred over the game's active window;
+    // until it closes, the player's input reaches it alone and it stays in front.
+    void host(QDialog* dialog);
+
     // While blocked, the player's input is dropped (a handler is presenting frames).
     void setInputBlocked(bool blocked) { blockInput_ = blocked; }
     // Hides every window for good: the program ends.
     void closeAll();
+    // Separate windows: the one offset by which every window's place is moved so that all of them lie
+    // in the screen's available area with their title bars (none where they fit at their places).
+    // Applied again, with every window put back at its place, whenever the screen, its size or the
+    // area its panels leave changes.
+    QPoint offset() const { return offset_; }
+    // The scale the player asked for (device pixels per pixel of the game): where a changed screen
+    // no longer holds the windows at the present one, the largest whole scale up to it that fits is
+    // taken, every window made anew at it; `fallback` is told each time that is below the one asked.
+    void setAskedScale(double scale, std::function<void(double asked, int used)> fallback);
 
     // --- Observer ---------------------------------------------------------------
     void formLoaded(int form) override;
@@ -102,41 +123,69 @@ private:
     // The system activated a window that the player did not choose (while input is dropped, or as
     // the late echo of a show): the model's windows go back over it, and its active one stays so.
     void reassert(int form);
+    // Where the client area of the form's window goes: its place in the layout, moved by the offset.
+    QPoint place(int form) const;
+    // Moves the form's window (shown or not) to its place; the window manager is asked again.
+    void putAtPlace(int form);
+    // The offset for the primary screen as it is now; every window goes to its place when it changed
+    // or when `always`.
+    void fitToScreen(bool always);
+    // The largest frame of the windows seen on the screen so far, in the screen's pixels.
+    FrameMargins frameMargins() const;
+    void watchScreens();
+    // The scale for the screen as it is now, if it differs from the present one; 0 otherwise.
+    double rescaleTo(const std::vector<Rect>& windows, const Rect& area) const;
+    // Every window made anew at `scale`, as the model has them (Qt changes its scale only while no
+    // window exists).
+    void rebuildAt(double scale);
+    // The screen changed: once its window manager has reacted, the windows go to their places.
+    void screenChanged();
+    // Whether another window of the form's caption is on the screen; then its showing waits for the
+    // handler to end (window managers number windows of one caption).
+    bool sharesCaption(int form) const;
+    void deferShow(int form);
+    void showDeferred();
     // The native window of a form was destroyed from outside: a fresh one takes its place.
     void nativeWindowLost(int form);
     // The form's frame is gone from the screen: nothing is asked of it or known about it.
     void forget(int form);
     void handOver(int form);
-    // Set while the mirror applies a change of the model: what the toolkit reports meanwhile is its echo.
-    struct Applying {
-        explicit Applying(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-        ~Applying() { flag_ = was_; }
-        Applying(const Applying&) = delete;
-        Applying& operator=(const Applying&) = delete;
-        bool& flag_;
-        bool was_;
-    };
     void subWindowActivated(QMdiSubWindow* sub);
     void releaseFocus(int form);
+    // The event filter's jobs, in the order it does them.
+    void exposeFilter(QObject* watched);  // a window asked for is on the screen: ask now
+    void pressFilter(QWidget* watched);   // a press chooses its window and hides the focus mark
     // Tab, Space, Enter and F6 are the runtime's; a key while input is dropped asks to wait.
     bool keyFilter(QObject* watched, QKeyEvent* k);
+    bool blockFilter(const QEvent* event) const;                     // the player's input dropped while blocked
+    bool hostedFilter(QObject* watched, const QEvent* event) const;  // input only to a hosted dialog
+
+    // What the mirror holds for one form while it is loaded.
+    struct Record {
+        QPointer<FormWindow> window;
+        QPointer<QMdiSubWindow> sub;     // the desktop mode: its subwindow
+        QPointer<QWidget> titled;        // a window of its own with our title bar around the form's
+        std::optional<QPoint> hiddenAt;  // where its client area was when it was last hidden
+        // What is shown, moved and raised: the subwindow, our titled window, or the form's own.
+        QWidget* frame() const;
+    };
+    Record* record(int form);
+    const Record* record(int form) const;
 
     Runtime* rt_ = nullptr;
-    std::vector<QPointer<FormWindow>> windows_;
-    std::vector<QPointer<QMdiSubWindow>> subs_;  // desktop mode: the subwindow of each form
-    std::vector<QPointer<QWidget>> titled_;      // a window of its own with our title bar around the form's
-    std::vector<QPointer<QWidget>> unloaded_;    // waiting for deleteLater
+    std::vector<Record> records_;              // per form
+    std::vector<QPointer<QWidget>> unloaded_;  // waiting for deleteLater
     DesktopWindow* desktop_ = nullptr;
     int desktopCloseForm_ = -1;
-    // The window we asked the system to activate, until the system reports that very window active;
-    // meanwhile its reports of other windows are earlier states on the way there, not the player's.
-    int requested_ = -1;
-    bool requestSent_ = false;
-    int systemActive_ = -1;  // the window the system last reported active
-    bool applying_ = false;
-    std::vector<std::optional<QPoint>> hiddenAt_;  // where each hidden window's client area was
-    std::vector<int> stacked_;                     // the shown frames, front to back, in the order we last raised them
-    std::vector<int> shownUnreported_;             // windows we showed whose activation the system has not reported yet
+    Activation activation_;
+    QPoint offset_;
+    FrameMargins usedFrame_;   // the frames the offset was fitted to
+    QTimer* refit_ = nullptr;  // a screen change settles: fit, and once more a little later
+    int refitsLeft_ = 0;
+    double askedScale_ = 0;  // 0: the scale stays
+    std::function<void(double, int)> fallback_;
+    std::vector<int> deferred_;  // shown by the model, on the screen once the handler is done
+    std::vector<int> stacked_;   // the shown frames, front to back, in the order we last raised them
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
     bool toldToWait_ = false;
@@ -144,6 +193,7 @@ private:
     Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     ControlId announcedLabel_;
     QPointer<QMdiSubWindow> activeSub_;
+    QPointer<QMdiSubWindow> hosted_;  // the subwindow of a dialog that runs in the desktop
     Announcer announcer_{[this] { return awaitingActivation(); }};
 };
 
