@@ -208,6 +208,8 @@ void WindowMirror::host(QDialog* dialog) {
         announcer_.say(box->windowTitle() + QStringLiteral(". ") + box->text());
 }
 
+bool WindowMirror::dialogOpen() const { return QApplication::activeModalWidget() || (hosted_ && hosted_->isVisible()); }
+
 bool WindowMirror::hostedFilter(QObject* watched, const QEvent* event) const {
     if (!hosted_ || !hosted_->isVisible() || !watched->isWidgetType()) return false;
     switch (event->type()) {
@@ -297,7 +299,7 @@ double WindowMirror::rescaleTo(const std::vector<Rect>& windows, const Rect& are
 void WindowMirror::rebuildAt(double scale) {
     // Not while a handler or a message box is on the stack (their windows would go); the next
     // round of the refit comes back to it.
-    if (!acceptsInput() || QApplication::activeModalWidget()) {
+    if (!acceptsInput() || dialogOpen()) {
         refitsLeft_ = std::max(refitsLeft_, 2);
         if (!refit_->isActive()) refit_->start(700);
         return;
@@ -689,7 +691,7 @@ void WindowMirror::reassert(int form) {
     std::erase(stacked_, form);
     stacked_.insert(stacked_.begin(), form);
     restack();
-    if (!QApplication::activeModalWidget() && rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
+    if (!dialogOpen() && rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
 }
 
 void WindowMirror::nativeWindowLost(int form) {
@@ -792,7 +794,7 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
         return true;
     }
     // A message box, an open menu, or the menu bar that Alt put in keyboard mode takes its own keys.
-    if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+    if (!watched->isWidgetType() || dialogOpen() || QApplication::activePopupWidget() ||
         qobject_cast<QMenuBar*>(watched))
         return false;
     toldToWait_ = false;

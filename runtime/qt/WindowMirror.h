@@ -161,6 +161,8 @@ private:
     bool keyFilter(QObject* watched, QKeyEvent* k);
     bool blockFilter(const QEvent* event) const;                     // the player's input dropped while blocked
     bool hostedFilter(QObject* watched, const QEvent* event) const;  // input only to a hosted dialog
+    // A message box runs: a modal window, or one hosted in the desktop.
+    bool dialogOpen() const;
 
     // What the mirror holds for one form while it is loaded.
     struct Record {
