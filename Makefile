@@ -25,7 +25,7 @@ build: $(DEPS_STAMP)
 	@cmake --build --preset default -j $(JOBS)
 
 # What the unit and transcript tests need, then those tests.
-CHECK_TARGETS := runtime_tests runtime_model_tests model_tests transcript_tests drommelby monkey
+CHECK_TARGETS := runtime_tests runtime_model_tests model_tests transcript_tests binding_tests drommelby monkey
 check: $(DEPS_STAMP)
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS) --target $(CHECK_TARGETS)

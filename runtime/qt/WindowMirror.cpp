@@ -208,6 +208,8 @@ void WindowMirror::host(QDialog* dialog) {
         announcer_.say(box->windowTitle() + QStringLiteral(". ") + box->text());
 }
 
+bool WindowMirror::dialogOpen() const { return QApplication::activeModalWidget() || (hosted_ && hosted_->isVisible()); }
+
 bool WindowMirror::hostedFilter(QObject* watched, const QEvent* event) const {
     if (!hosted_ || !hosted_->isVisible() || !watched->isWidgetType()) return false;
     switch (event->type()) {
@@ -297,7 +299,7 @@ double WindowMirror::rescaleTo(const std::vector<Rect>& windows, const Rect& are
 void WindowMirror::rebuildAt(double scale) {
     // Not while a handler or a message box is on the stack (their windows would go); the next
     // round of the refit comes back to it.
-    if (!acceptsInput() || QApplication::activeModalWidget()) {
+    if (!acceptsInput() || dialogOpen()) {
         refitsLeft_ = std::max(refitsLeft_, 2);
         if (!refit_->isActive()) refit_->start(700);
         return;
@@ -689,7 +691,7 @@ void WindowMirror::reassert(int form) {
     std::erase(stacked_, form);
     stacked_.insert(stacked_.begin(), form);
     restack();
-    if (!QApplication::activeModalWidget() && rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
+    if (!dialogOpen() && rt_->activeForm() >= 0) requestActivation(rt_->activeForm());
 }
 
 void WindowMirror::nativeWindowLost(int form) {
@@ -724,10 +726,7 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
             if (watched->isWidgetType()) pressFilter(static_cast<QWidget*>(watched));
             break;
         case QEvent::FocusIn:
-            // Where the toolkit moved the focus on its own, the runtime's focus is put back.
-            if (watched->isWidgetType())
-                if (FormWindow* w = window(formOf(static_cast<QWidget*>(watched))))
-                    w->focusEntered(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+            if (watched->isWidgetType()) focusFilter(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
             break;
         case QEvent::KeyPress:
             if (keyFilter(watched, static_cast<QKeyEvent*>(event))) return true;
@@ -764,6 +763,10 @@ void WindowMirror::pressFilter(QWidget* watched) {
     }
 }
 
+void WindowMirror::focusFilter(QWidget* watched, const QFocusEvent* e) {
+    if (FormWindow* w = window(formOf(watched))) w->focusEntered(watched, e->reason());
+}
+
 bool WindowMirror::blockFilter(const QEvent* event) const {
     if (!blockInput_) return false;
     switch (event->type()) {
@@ -790,10 +793,9 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
         toldToWait_ = true;
         return true;
     }
-    // A message box (modal, or hosted in the desktop), an open menu, or the menu bar that Alt put in
-    // keyboard mode takes its own keys.
-    if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-        qobject_cast<QMenuBar*>(watched) || (hosted_ && hosted_->isVisible()))
+    // A message box, an open menu, or the menu bar that Alt put in keyboard mode takes its own keys.
+    if (!watched->isWidgetType() || dialogOpen() || QApplication::activePopupWidget() ||
+        qobject_cast<QMenuBar*>(watched))
         return false;
     toldToWait_ = false;
     const auto key = playedKey(*k);

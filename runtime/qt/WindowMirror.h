@@ -21,6 +21,7 @@
 #include "runtime/qt/Placement.h"
 
 class QDialog;
+class QFocusEvent;
 class QKeyEvent;
 class QTimer;
 class QMdiArea;
@@ -153,12 +154,15 @@ private:
     void subWindowActivated(QMdiSubWindow* sub);
     void releaseFocus(int form);
     // The event filter's jobs, in the order it does them.
-    void exposeFilter(QObject* watched);  // a window asked for is on the screen: ask now
-    void pressFilter(QWidget* watched);   // a press chooses its window and hides the focus mark
+    void exposeFilter(QObject* watched);                       // a window asked for is on the screen: ask now
+    void pressFilter(QWidget* watched);                        // a press chooses its window and hides the focus mark
+    void focusFilter(QWidget* watched, const QFocusEvent* e);  // the toolkit's focus entering a window
     // Tab, Space, Enter and F6 are the runtime's; a key while input is dropped asks to wait.
     bool keyFilter(QObject* watched, QKeyEvent* k);
     bool blockFilter(const QEvent* event) const;                     // the player's input dropped while blocked
     bool hostedFilter(QObject* watched, const QEvent* event) const;  // input only to a hosted dialog
+    // A message box runs: a modal window, or one hosted in the desktop.
+    bool dialogOpen() const;
 
     // What the mirror holds for one form while it is loaded.
     struct Record {
