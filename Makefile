@@ -1,19 +1,35 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make play: install what is missing, build, and play.  make test: the same set-up, then every test.
 # make web: the same set-up, then the browser edition served on http://127.0.0.1:8080/.
+# make check: the fast loop, the unit and transcript tests (no display needed).
 BUILD := build/default
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build play test clean assets screenshots sanitize fuzz monkey bench package lint web web-build
+.PHONY: all deps build play test check clean assets screenshots sanitize fuzz monkey bench package lint format web \
+	web-build
 
 all: build
 
+# The package check runs when tools/packages.txt changed since it last passed (make deps: always).
+DEPS_STAMP := build/packages.stamp
+$(DEPS_STAMP): tools/packages.txt tools/install-deps
+	@tools/install-deps
+	@mkdir -p $(dir $@) && touch $@
+
 deps:
 	@tools/install-deps
+	@mkdir -p $(dir $(DEPS_STAMP)) && touch $(DEPS_STAMP)
 
-build: deps
+build: $(DEPS_STAMP)
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
+
+# What the unit and transcript tests need, then those tests.
+CHECK_TARGETS := runtime_tests runtime_model_tests model_tests transcript_tests binding_tests drommelby monkey
+check: $(DEPS_STAMP)
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target $(CHECK_TARGETS)
+	@cd $(BUILD) && ctest -L '^(unit|transcript)$$' -j $(JOBS) --output-on-failure
 
 play: build
 	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
@@ -29,12 +45,12 @@ web: web-build
 	@echo "Drommelby II in the browser: http://127.0.0.1:$(WEB_PORT)/  (Ctrl+C stops the server)"
 	@/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(WEB_PORT) 2>/dev/null
 
-web-build: deps
+web-build: $(DEPS_STAMP)
 	@tools/web-build
 
 # Under AddressSanitizer and UndefinedBehaviorSanitizer: the model tests and a monkey of 200 000
 # events; then the Qt binding's GUI tests and a soak of 20 000 events in real windows (offscreen).
-sanitize: deps
+sanitize: $(DEPS_STAMP)
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@cd build/sanitize && ctest --output-on-failure -j $(JOBS)
@@ -48,7 +64,7 @@ sanitize: deps
 
 # A minute of libFuzzer on the script reader, from the project's own scripts.
 FUZZ_SECONDS ?= 60
-fuzz: deps
+fuzz: $(DEPS_STAMP)
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@rm -rf build/fuzz/corpus && mkdir -p build/fuzz/corpus && cp tests/scripts/*.script build/fuzz/corpus/
@@ -67,6 +83,10 @@ monkey: build
 # clang-format and clang-tidy on our sources.
 lint: build
 	@tools/lint $(BUILD)
+
+# clang-format on every C++ source of ours, in place.
+format:
+	@git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format -i
 
 # The Debian package, in build/default.
 package: build

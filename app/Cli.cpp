@@ -9,10 +9,7 @@
 
 #include "app/Echo.h"
 #include "app/Script.h"
-
-#ifndef DROMMELBY_VERSION
-#define DROMMELBY_VERSION "0"
-#endif
+#include "core/Version.h"
 
 namespace drommelby {
 
@@ -38,7 +35,8 @@ std::string usage() {
                "\n"
                "Script commands, one per line ('#' starts a comment):\n"
                "  click FORM.CONTROL | click FORM X Y | activate FORM | key KEY | wait MS\n"
-               "  print line | print state | print windows | print FORM | print FORM.CONTROL\n"
+               "  print line | print state | print windows | print focus | print FORM\n"
+               "  print FORM.CONTROL\n"
                "A script is UTF-8 text; its waits add up to at most ") +
            std::to_string(kMaxScriptWaitMs) +
            " ms (about\n"
@@ -48,7 +46,7 @@ std::string usage() {
            "can be opened, 2 for a bad command line or script.\n";
 }
 
-std::string versionText() { return std::string("drommelby (Drommelby II) ") + DROMMELBY_VERSION + "\n"; }
+std::string versionText() { return std::string("drommelby (Drommelby II) ") + kVersion + "\n"; }
 
 std::variant<Options, std::string> parseCommandLine(int argc, const char* const* argv) {
     Options o;

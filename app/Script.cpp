@@ -117,6 +117,8 @@ std::string parseLine(const std::vector<std::string_view>& t, const Runtime& rt,
             cmd.op = Command::Op::PrintState;
         else if (what == "windows")
             cmd.op = Command::Op::PrintWindows;
+        else if (what == "focus")
+            cmd.op = Command::Op::PrintFocus;
         else if (what.find('.') != std::string_view::npos) {
             cmd.op = Command::Op::PrintControl;
             return controlArg(what, cmd.control);

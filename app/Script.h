@@ -19,7 +19,19 @@ namespace drommelby {
 class Runtime;
 
 struct Command {
-    enum class Op { Click, ClickAt, Activate, Key, Wait, PrintLine, PrintState, PrintWindows, PrintForm, PrintControl };
+    enum class Op {
+        Click,
+        ClickAt,
+        Activate,
+        Key,
+        Wait,
+        PrintLine,
+        PrintState,
+        PrintWindows,
+        PrintForm,
+        PrintControl,
+        PrintFocus
+    };
     Op op = Op::Click;
     std::string text;  // the command as echoed after "> "
     int form = -1;

@@ -29,6 +29,11 @@ std::string printWindows(const Runtime& rt) {
     return s;
 }
 
+std::string printFocus(const Runtime& rt) {
+    const ControlId c = rt.activeForm() >= 0 ? rt.focusOf(rt.activeForm()) : ControlId{};
+    return "= focus " + (c.valid() ? rt.nameOf(c) : std::string("none"));
+}
+
 std::string printForm(const Runtime& rt, int form) {
     std::string s = "= " + rt.form(form).name;
     if (!rt.isLoaded(form)) return s + " unloaded";

@@ -15,6 +15,7 @@ class Runtime;
 std::string printLine(const Game& game);
 std::string printState(const Game& game);
 std::string printWindows(const Runtime& rt);
+std::string printFocus(const Runtime& rt);  // the control with the focus in the active window
 std::string printForm(const Runtime& rt, int form);
 std::string printControl(const Runtime& rt, ControlId id);
 

@@ -37,6 +37,7 @@ bool runCommand(const Command& cmd, Game& game, HeadlessFront& front, std::ostre
         case Command::Op::PrintLine: out << printLine(game) << '\n'; break;
         case Command::Op::PrintState: out << printState(game) << '\n'; break;
         case Command::Op::PrintWindows: out << printWindows(rt) << '\n'; break;
+        case Command::Op::PrintFocus: out << printFocus(rt) << '\n'; break;
         case Command::Op::PrintForm: out << printForm(rt, cmd.form) << '\n'; break;
         case Command::Op::PrintControl: out << printControl(rt, cmd.control) << '\n'; break;
     }

@@ -5,6 +5,7 @@
 
 #include "app/World.h"
 #include "core/Game.h"
+#include "runtime/qt/Assets.h"
 #include "runtime/qt/QtFront.h"
 #include "runtime/qt/WindowMirror.h"
 
@@ -12,6 +13,7 @@ namespace drommelby {
 
 struct WindowedGame {
     explicit WindowedGame(qt::WindowMirror::Mode mode = qt::WindowMirror::Mode::Separate) : windows(mode) {
+        qt::checkAssets(game.runtime());  // before any window shows
         front.attach(game.runtime());
         windows.attach(game.runtime());
         windows.setDesktopCloseForm(game.formIndex("info"));  // closing the desktop asks to quit

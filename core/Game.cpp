@@ -51,6 +51,13 @@ void Game::resolve() {
                                " the game does not have: " + p.name);
     }
     pending_.clear();
+    // A window's close box clicks a control of its own, named in its layout.
+    for (int f = 0; f < rt_.formCount(); ++f) {
+        const FormDef& d = rt_.form(f);
+        if (!d.closeControl.empty() && !rt_.find(d.name, d.closeControl).valid())
+            throw std::logic_error("the window " + d.name + " names a control the game does not have: " + d.name + "." +
+                                   d.closeControl);
+    }
 }
 
 int Game::formIndex(std::string_view name) const {

@@ -64,8 +64,9 @@ private:
 class Game {
 public:
     // Defines the given windows on a fresh runtime; nothing is shown yet.  A
-    // control or window that a factory names but no window defines stops the
-    // construction with a std::logic_error naming it.
+    // control or window that a factory names but no window defines (a handle,
+    // or a window's closeControl) stops the construction with a std::logic_error
+    // naming it.
     Game(Front& front, std::span<const WindowFactory> windows);
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/Keys.h"
+
 namespace drommelby {
 
 struct ControlId {
@@ -58,6 +60,11 @@ public:
     virtual void formActivated(int /*form*/) {}  // -1: no window is active
     virtual void stackChanged() {}               // the front-to-back order of windows changed
     virtual void propertyChanged(ControlId /*id*/, Property /*what*/) {}
+    // The keyboard's focus within that form moved (Runtime::focusOf tells where); also when the
+    // form shows with the focus already on its first control.
+    virtual void focusChanged(int /*form*/) {}
+    // A key that the active window takes (no handler runs and the program has not ended), before its effects.
+    virtual void keyPressed(const Key& /*key*/) {}
     virtual void messageBox(const MessageBox& /*box*/) {}
     virtual void tick(ControlId /*timer*/) {}  // before its handler runs
     virtual void terminated() {}

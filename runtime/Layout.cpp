@@ -150,6 +150,14 @@ int FormDef::indexOf(const std::string& control) const {
     return -1;
 }
 
+std::vector<AssetSpec> bitmapsOf(const FormDef& form) {
+    std::vector<AssetSpec> out;
+    if (form.bitmap) out.push_back(*form.bitmap);
+    for (const ControlDef& c : form.controls)
+        if (c.bitmap) out.push_back(*c.bitmap);
+    return out;
+}
+
 char accelerator(const std::string& caption) {
     for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&') continue;

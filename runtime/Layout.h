@@ -113,6 +113,9 @@ private:
     ControlBuilder add(ControlDef def, const std::string& parent);
 };
 
+// Every bitmap a window shows: its background first, then its pictures in z-order.
+std::vector<AssetSpec> bitmapsOf(const FormDef& form);
+
 // The accelerator letter of a caption ("E&xit" -> 'X'), upper case; 0 if none.
 char accelerator(const std::string& caption);
 

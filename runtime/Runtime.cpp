@@ -9,6 +9,9 @@ namespace {
 
 bool isVisual(Kind k) { return k == Kind::Picture || k == Kind::Button || k == Kind::Label || k == Kind::Option; }
 
+// The kinds of control that Tab stops at: buttons, option buttons, and what answers clicks as they do.
+bool takesTab(const ControlDef& d) { return d.kind == Kind::Button || d.kind == Kind::Option || d.pressable(); }
+
 ControlState designState(const ControlDef& d) {
     ControlState s;
     s.visible = d.visible;
@@ -109,11 +112,15 @@ void Runtime::show(int form) {
     touch(form);
     if (terminated_ || !isLoaded(form)) return;
     state(form).visible = true;
+    // A window the game shows has the focus on its first control, every time.
+    const std::vector<ControlId> order = tabOrder(form);
+    const bool moved = placeFocus(form, order.empty() ? -1 : order.front().control);
     toFront(form);
     active_ = form;
     openMenu_ = -1;
     notify([&](Observer& o) { o.formShown(form); });
     notify([&](Observer& o) { o.formActivated(form); });
+    if (moved) focusMoved(form);
 }
 
 void Runtime::hide(int form) {
@@ -164,7 +171,14 @@ void Runtime::setActive(int form) {
     if (active_ == form) return;
     active_ = form;
     openMenu_ = -1;
+    // A window that comes back keeps its focus where it was; one that had none gets its first control.
+    bool moved = false;
+    if (form >= 0 && state(form).focus < 0) {
+        const std::vector<ControlId> order = tabOrder(form);
+        if (!order.empty()) moved = placeFocus(form, order.front().control);
+    }
     notify([&](Observer& o) { o.formActivated(form); });
+    if (moved) focusMoved(form);
 }
 
 void Runtime::reactivate() {
@@ -206,7 +220,9 @@ void Runtime::setVisible(ControlId id, bool v) {
     ControlState& s = touched(id);
     if (s.visible == v || terminated_) return;
     s.visible = v;
+    const bool moved = revalidateFocus(id.form);
     notify([&](Observer& o) { o.propertyChanged(id, Property::Visible); });
+    if (moved) focusMoved(id.form);
 }
 
 bool Runtime::enabled(ControlId id) { return touched(id).enabled; }
@@ -225,7 +241,9 @@ void Runtime::setEnabled(ControlId id, bool v) {
     }
     if (s.enabled == v) return;
     s.enabled = v;
+    const bool moved = revalidateFocus(id.form);
     notify([&](Observer& o) { o.propertyChanged(id, Property::Enabled); });
+    if (moved) focusMoved(id.form);
 }
 
 const std::string& Runtime::caption(ControlId id) { return touched(id).caption; }
@@ -245,7 +263,9 @@ void Runtime::setLeft(ControlId id, int twips) {
     if (s.left == twips || terminated_) return;
     const int old = s.left;
     s.left = twips;
+    const bool moved = revalidateFocus(id.form);
     notify([&](Observer& o) { o.propertyChanged(id, Property::Left); });
+    if (moved) focusMoved(id.form);
     presentIfMoved(id, old);
 }
 
@@ -329,7 +349,14 @@ ControlId Runtime::hitTest(int f, Point p) const {
 }
 
 std::optional<Point> Runtime::reachablePoint(ControlId id) const {
-    if (!onScreen(id) || !isVisual(control(id).kind)) return std::nullopt;
+    if (!isVisible(id.form)) return std::nullopt;
+    return uncoveredPoint(id);
+}
+
+std::optional<Point> Runtime::uncoveredPoint(ControlId id) const {
+    if (!isLoaded(id.form) || !isVisual(control(id).kind)) return std::nullopt;
+    for (int c = id.control; c >= 0; c = form(id.form).controls[static_cast<std::size_t>(c)].parent)
+        if (!state(id.form).controls[static_cast<std::size_t>(c)].visible) return std::nullopt;
     const auto& defs = form(id.form).controls;
     const auto& sts = state(id.form).controls;
     auto shown = [&](int c) {
@@ -347,6 +374,104 @@ std::optional<Point> Runtime::reachablePoint(ControlId id) const {
     const Rect r = region.largest();
     if (r.empty()) return std::nullopt;
     return Point{r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// --- Keyboard focus -------------------------------------------------------------
+
+bool Runtime::canTakeFocus(int f, int c) const {
+    if (!isLoaded(f)) return false;
+    const ControlDef& d = form(f).controls[static_cast<std::size_t>(c)];
+    return takesTab(d) && clickable(f, c, true) && uncoveredPoint({f, c}).has_value();
+}
+
+std::vector<int> Runtime::readingOrder(int f) const {
+    std::vector<int> order;
+    std::vector<Rect> places;
+    const auto& defs = form(f).controls;
+    for (std::size_t c = 0; c < defs.size(); ++c)
+        if (takesTab(defs[c])) order.push_back(static_cast<int>(c));
+    places.reserve(defs.size());
+    for (std::size_t c = 0; c < defs.size(); ++c) places.push_back(rectOf({f, static_cast<int>(c)}));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Rect& ra = places[static_cast<std::size_t>(a)];
+        const Rect& rb = places[static_cast<std::size_t>(b)];
+        return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+    });
+    return order;
+}
+
+std::vector<ControlId> Runtime::tabOrder(int f) const {
+    std::vector<ControlId> out;
+    if (!isLoaded(f)) return out;
+    for (int c : readingOrder(f))
+        if (canTakeFocus(f, c)) out.push_back({f, c});
+    return out;
+}
+
+ControlId Runtime::focusOf(int f) const {
+    const FormState& st = state(f);
+    return st.loaded && st.focus >= 0 ? ControlId{f, st.focus} : ControlId{};
+}
+
+bool Runtime::takesFocus(ControlId id) const {
+    checkId(id);
+    return canTakeFocus(id.form, id.control);
+}
+
+bool Runtime::placeFocus(int f, int c) {
+    FormState& st = state(f);
+    if (!st.loaded || st.focus == c) return false;
+    st.focus = c;
+    return true;
+}
+
+bool Runtime::revalidateFocus(int f) {
+    const FormState& st = state(f);
+    if (!st.loaded || st.focus < 0 || canTakeFocus(f, st.focus)) return false;
+    // It goes on to the next control in reading order that can take it, round the window.
+    const std::vector<int> order = readingOrder(f);
+    const auto at = std::find(order.begin(), order.end(), st.focus);
+    const std::size_t n = order.size(), from = static_cast<std::size_t>(at - order.begin());
+    for (std::size_t i = 1; i < n; ++i) {
+        const int c = order[(from + i) % n];
+        if (canTakeFocus(f, c)) return placeFocus(f, c);
+    }
+    return placeFocus(f, -1);
+}
+
+void Runtime::focusMoved(int f) {
+    notify([&](Observer& o) { o.focusChanged(f); });
+}
+
+bool Runtime::setFocus(ControlId id) {
+    checkId(id);
+    if (terminated_ || !canTakeFocus(id.form, id.control)) return false;
+    if (placeFocus(id.form, id.control)) focusMoved(id.form);
+    return true;
+}
+
+bool Runtime::moveFocusByTab(int f, bool forward) {
+    const std::vector<ControlId> order = tabOrder(f);
+    if (order.empty()) return false;
+    const auto at = std::find(order.begin(), order.end(), focusOf(f));
+    const std::size_t n = order.size();
+    std::size_t to = forward ? 0 : n - 1;  // from nowhere: the first, or with Shift the last
+    if (at != order.end()) {
+        const std::size_t from = static_cast<std::size_t>(at - order.begin());
+        to = forward ? (from + 1) % n : (from + n - 1) % n;
+    }
+    if (placeFocus(f, order[to].control)) focusMoved(f);
+    return true;
+}
+
+bool Runtime::pressFocused(int f, bool enter) {
+    const ControlId id = focusOf(f);
+    if (!id.valid() || !canTakeFocus(f, id.control)) return false;
+    const ControlDef& d = control(id);
+    // A button or option button takes Space alone; a picture or label that answers clicks
+    // takes Space and Enter, as a click where it is topmost.
+    if (d.kind == Kind::Button || d.kind == Kind::Option) return !enter && click(id);
+    return clickWhereTopmost(id);
 }
 
 // --- Events ---------------------------------------------------------------------
@@ -392,6 +517,10 @@ bool Runtime::click(ControlId id) {
     runEvent([&] {
         activate(id.form);
         openMenu_ = -1;
+        // A button or option button that is pressed takes the focus (a picture does not).
+        if ((d.kind == Kind::Button || d.kind == Kind::Option) && canTakeFocus(id.form, id.control) &&
+            placeFocus(id.form, id.control))
+            focusMoved(id.form);
         if (d.kind == Kind::Option) setValue(id, true);
         if (d.click) d.click();
     });
@@ -416,6 +545,7 @@ bool Runtime::closeByFrame(int form) {
 
 bool Runtime::key(const Key& k) {
     if (terminated_ || depth_ > 0 || active_ < 0) return false;
+    notify([&](Observer& o) { o.keyPressed(k); });
     const int f = active_;
     const auto& defs = form(f).controls;
     auto clickIf = [&](int c) { return clickable(f, c, true) && click({f, c}); };
@@ -424,9 +554,8 @@ bool Runtime::key(const Key& k) {
         const int menu = openMenu_;
         openMenu_ = -1;
         if (k.ctrl || k.alt || !k.letter()) return k.name == "Escape";
-        for (int item : children(f, menu))
-            if (accelerator(defs[static_cast<std::size_t>(item)].caption) == k.letter()) return clickIf(item);
-        return false;
+        const int item = menuItemFor({f, menu}, k.letter());
+        return item >= 0 && click({f, item});
     }
     const std::string text = k.text();
     for (std::size_t c = 0; c < defs.size(); ++c)
@@ -443,7 +572,37 @@ bool Runtime::key(const Key& k) {
                 return true;
             }
     }
+    if (k.ctrl || k.alt) return false;
+    if (k.name == "Tab") return moveFocusByTab(f, !k.shift);
+    if (k.name == "F6") {
+        if (windows().size() < 2) return false;
+        if (k.shift)
+            swapFrontWindows();
+        else
+            cycleWindows();
+        return true;
+    }
+    if (!k.shift && (k.name == "Space" || k.name == "Enter")) return pressFocused(f, k.name == "Enter");
     return false;
+}
+
+bool Runtime::openMenuOf(ControlId menu) {
+    checkId(menu);
+    if (terminated_ || depth_ > 0 || menu.form != active_ || control(menu).kind != Kind::Menu ||
+        !clickable(menu.form, menu.control, true))
+        return false;
+    openMenu_ = menu.control;
+    return true;
+}
+
+int Runtime::menuItemFor(ControlId menu, char letter) const {
+    checkId(menu);
+    if (!isLoaded(menu.form) || letter == 0) return -1;
+    for (int item : children(menu.form, menu.control))
+        if (accelerator(form(menu.form).controls[static_cast<std::size_t>(item)].caption) == letter &&
+            clickable(menu.form, item, true))
+            return item;
+    return -1;
 }
 
 void Runtime::clockAdvanced() {
@@ -455,24 +614,29 @@ void Runtime::clockAdvanced() {
     deliverDueTicks();
 }
 
+ControlId Runtime::earliestTimer() const {
+    ControlId next;
+    std::int64_t best = 0;
+    for (int f : stack_) {
+        const auto& defs = form(f).controls;
+        const auto& sts = state(f).controls;
+        for (std::size_t c = 0; c < defs.size(); ++c) {
+            const ControlState& s = sts[c];
+            if (defs[c].kind != Kind::Timer || !s.enabled || s.due < 0) continue;
+            if (!next.valid() || s.due < best) {
+                next = {f, static_cast<int>(c)};
+                best = s.due;
+            }
+        }
+    }
+    return next;
+}
+
 void Runtime::deliverDueTicks() {
     while (!terminated_) {
         const std::int64_t now = front_.now();
-        ControlId next;
-        std::int64_t best = 0;
-        for (int f : stack_) {
-            const auto& defs = form(f).controls;
-            const auto& sts = state(f).controls;
-            for (std::size_t c = 0; c < defs.size(); ++c) {
-                const ControlState& s = sts[c];
-                if (defs[c].kind != Kind::Timer || !s.enabled || s.due < 0 || s.due > now) continue;
-                if (!next.valid() || s.due < best) {
-                    next = {f, static_cast<int>(c)};
-                    best = s.due;
-                }
-            }
-        }
-        if (!next.valid()) break;
+        const ControlId next = earliestTimer();
+        if (!next.valid() || peek(next)->due > now) break;
         ControlState& s = state(next.form).controls[static_cast<std::size_t>(next.control)];
         const ControlDef& d = control(next);
         // Ticks missed while the program was busy merge into this one.
@@ -490,15 +654,8 @@ void Runtime::deliverDueTicks() {
 
 void Runtime::scheduleWake() {
     if (terminated_) return front_.wakeAt(-1);
-    std::int64_t best = -1;
-    for (int f : stack_) {
-        const auto& defs = form(f).controls;
-        const auto& sts = state(f).controls;
-        for (std::size_t c = 0; c < defs.size(); ++c)
-            if (defs[c].kind == Kind::Timer && sts[c].enabled && sts[c].due >= 0 && (best < 0 || sts[c].due < best))
-                best = sts[c].due;
-    }
-    front_.wakeAt(best);
+    const ControlId next = earliestTimer();
+    front_.wakeAt(next.valid() ? peek(next)->due : -1);
 }
 
 // --- Services -------------------------------------------------------------------

@@ -77,6 +77,19 @@ public:
     bool value(ControlId id);
     void setValue(ControlId id, bool v);
 
+    // --- Keyboard focus -------------------------------------------------------
+    // Each loaded window has one control with the focus, or none.  Tab and Shift+Tab go round
+    // the controls that can take it (buttons, option buttons, and pictures and labels that
+    // answer clicks; shown, enabled and not covered everywhere) in reading order: top to bottom,
+    // then left to right by their place now.  A control that stops being able to take the focus
+    // hands it to the next one in that order.  A window the game shows has the focus on its first
+    // control; a window that comes back to the front keeps it where it was.
+    ControlId focusOf(int form) const;                // invalid: none (or the form is not loaded)
+    std::vector<ControlId> tabOrder(int form) const;  // what Tab visits when the window is in front
+    bool takesFocus(ControlId id) const;              // whether it is in its window's tab order now
+    // The player put the focus there (the pointer, a screen reader); refused where Tab could not go.
+    bool setFocus(ControlId id);
+
     // The state of a control without loading anything; nullptr if its form is not loaded.
     const ControlState* peek(ControlId id) const;
 
@@ -97,7 +110,10 @@ public:
     bool clickWhereTopmost(ControlId id);
     // The close box of the window's frame: the form's close control, or hide.
     bool closeByFrame(int form);
-    // A key pressed in the active window. True if it did something.
+    // A key pressed in the active window. True if it did something.  Besides the menus' shortcuts
+    // and Alt letters: Tab and Shift+Tab move the focus, Space presses the control with the focus,
+    // Enter presses a picture or label with the focus (not a button), F6 and Shift+F6 bring another
+    // window forward (cycleWindows, swapFrontWindows).
     bool key(const Key& k);
     // The front's clock has moved on: deliver the ticks that are due.
     void clockAdvanced();
@@ -113,12 +129,18 @@ public:
     // The menu of the active window opened by its Alt letter, whose items a
     // plain letter now picks (as `key Alt+H` then `key O`); -1 for none.
     int openMenu() const { return openMenu_; }
+    // The player opened this menu of the active window otherwise (the pointer): as after its Alt letter.
+    bool openMenuOf(ControlId menu);
+    // The item of a menu that a letter picks: the first shown and enabled one whose caption has
+    // that accelerator; -1 for none.
+    int menuItemFor(ControlId menu, char letter) const;
 
 private:
     struct FormState {
         bool loaded = false;
         bool visible = false;
         std::vector<ControlState> controls;
+        int focus = -1;  // the control with the keyboard's focus; -1: none
     };
 
     const FormState& state(int form) const { return forms_.at(static_cast<std::size_t>(form)); }
@@ -129,6 +151,8 @@ private:
     bool clickable(int form, int index, bool needEnabled) const;
     template <class F>
     void runEvent(F&& body);
+    // The enabled timer that falls due first (the first of equals in stack and table order).
+    ControlId earliestTimer() const;
     void deliverDueTicks();
     void scheduleWake();
     void toFront(int form);
@@ -136,6 +160,14 @@ private:
     void reactivate();
     void presentIfMoved(ControlId id, int oldLeft);
     ControlId hitIn(int form, int parent, Point origin, const Rect& clip, Point p) const;
+    std::optional<Point> uncoveredPoint(ControlId id) const;  // as reachablePoint, shown window or not
+    bool canTakeFocus(int form, int control) const;
+    std::vector<int> readingOrder(int form) const;  // every control of a kind that takes the focus
+    bool placeFocus(int form, int control);         // true if it moved; tells no one
+    bool revalidateFocus(int form);                 // moves a focus that can no longer stay; true if it did
+    void focusMoved(int form);
+    bool moveFocusByTab(int form, bool forward);
+    bool pressFocused(int form, bool enter);
 
     template <class Fn>
     void notify(Fn&& fn) {

@@ -51,4 +51,8 @@ void Transcript::tick(ControlId timer) { write("tick " + rt_.nameOf(timer)); }
 
 void Transcript::terminated() { write("terminate"); }
 
+void Transcript::keyPressed(const Key& key) {
+    if (keys_) write("key " + key.text());
+}
+
 }  // namespace drommelby

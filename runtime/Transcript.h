@@ -23,6 +23,11 @@ public:
     // if given, is written before every line (the trace's milliseconds).
     Transcript(const Runtime& rt, std::ostream& out, ControlId lineId, std::function<std::string()> prefix = {});
 
+    // Also writes `key KEY` for every key the active window takes: a game played by keys in windows
+    // can then be played again from its trace (tools/trace-to-script).  Off by default: a script's
+    // keys are already in its echoes.
+    void recordKeys(bool on) { keys_ = on; }
+
     void write(std::string_view text);  // one line of the transcript
 
     void formLoaded(int form) override;
@@ -33,12 +38,14 @@ public:
     void messageBox(const MessageBox& box) override;
     void tick(ControlId timer) override;
     void terminated() override;
+    void keyPressed(const Key& key) override;
 
 private:
     const Runtime& rt_;
     std::ostream& out_;
     ControlId lineId_;
     std::function<std::string()> prefix_;
+    bool keys_ = false;
 };
 
 }  // namespace drommelby

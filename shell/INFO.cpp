@@ -2,6 +2,7 @@
 #include "shell/INFO.h"
 
 #include "core/Game.h"
+#include "core/Version.h"
 
 namespace drommelby {
 namespace {
@@ -46,7 +47,7 @@ FormDef infoForm(Game& g) {
     f.onClick("about", [&g] {
         g.messageBox({.style = kStyleInformation,
                       .title = "About Drommelby II",
-                      .text = std::string("Drommelby II\nVersion 1.0\n") + text::kWebAddress});
+                      .text = std::string("Drommelby II\nVersion ") + kVersionShown + "\n" + text::kWebAddress});
     });
 
     // The fuse burns down: where the dynamite is decides what blows up.

@@ -48,6 +48,13 @@ TEST(GameTest, AMisspeltNameStopsTheGameWhenItIsBuilt) {
              return f;
          },
          "the window probe names a control the game does not have: Form1"},
+        {[](Game&) {
+             FormDef f("probe", "Probe", 0, 0, 1500, 1500);
+             f.button("Command1", "Close", 0, 0, 600, 300);
+             f.closeControl = "Comand1";  // what the frame's close box clicks
+             return f;
+         },
+         "the window probe names a control the game does not have: probe.Comand1"},
     };
     for (const Case& c : cases) {
         HeadlessFront front;

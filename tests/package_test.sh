@@ -63,9 +63,13 @@ found=$(PATH="$root/usr/games:$PATH" command -v "${command[0]}" || true)
 [ "$found" = "$root/usr/games/drommelby" ] ||
   { echo "FAIL: the desktop entry's Exec=$exec_line finds '${found:-nothing}', not the installed game"; exit 1; }
 echo "the desktop entry's Exec=$exec_line is the installed game"
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb >/dev/null; then
+  . "$(dirname "$0")/xserver.sh"
+  start_xvfb -nolisten tcp
+  trap 'stop_xvfb; rm -rf "$work"' EXIT
   trace=$(PATH="$root/usr/games:$PATH" QT_LOGGING_RULES="*.warning=false" \
-          timeout 5 xvfb-run -a "${command[@]}" --trace 2>&1 || true)
+          timeout 5 "${command[@]}" --trace 2>&1 || true)
+  stop_xvfb
   grep -Eq '^[0-9]+ show title$' <<<"$trace" || { echo "FAIL: the installed game did not open its title window"; exit 1; }
   echo "the desktop entry's Exec line opens the title window"
 fi

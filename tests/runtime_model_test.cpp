@@ -58,6 +58,7 @@ struct Sut {
             d.picture("Back", "", kDesignLeft[0], 0, 2000, 2000, 10, 10, 8);
             d.picture("Inner", "Back", kDesignLeft[1], 150, 600, 600, 10, 10, 8);
             d.picture("Other", "", kDesignLeft[2], 2100, 600, 600, 10, 10, 8);
+            for (const char* c : {"Back", "Inner", "Other"}) d.onClick(c, [] {});  // Tab reaches them
             d.onLoad([this, f] {
                 ++loads[static_cast<std::size_t>(f)];
                 if (f == 2) rt.setVisible({f, 0}, false);
@@ -84,6 +85,10 @@ void checkAgainst(const Model& m, const Sut& s) {
             RC_ASSERT(st->visible == mf.shown[static_cast<std::size_t>(c)]);
             RC_ASSERT(st->left == mf.left[static_cast<std::size_t>(c)]);
         }
+        // The focus never rests where Tab could not go.
+        const ControlId focus = s.rt.focusOf(f);
+        const std::vector<ControlId> order = s.rt.tabOrder(f);
+        RC_ASSERT(!focus.valid() || std::find(order.begin(), order.end(), focus) != order.end());
     }
 }
 
@@ -107,7 +112,11 @@ struct Show : Step {
         m.windows.insert(m.windows.begin(), f);
         m.active = f;
     }
-    void act(Sut& s) const override { s.rt.show(f); }
+    void act(Sut& s) const override {
+        s.rt.show(f);
+        const std::vector<ControlId> order = s.rt.tabOrder(f);  // shown: the focus on its first control
+        RC_ASSERT(s.rt.focusOf(f) == (order.empty() ? ControlId{} : order.front()));
+    }
     void show(std::ostream& os) const override { os << "show " << f; }
 };
 
@@ -162,6 +171,28 @@ struct Rotate : Step {
     void show(std::ostream& os) const override { os << (cycle ? "cycle windows" : "swap front windows"); }
 };
 
+// Tab or Shift+Tab in the active window: the next (previous) control of its tab order, round it.
+struct TabKey : Cmd {
+    bool back = *rc::gen::arbitrary<bool>();
+    void apply(Model&) const override {}
+    void run(const Model& m, Sut& s) const override {
+        const int f = s.rt.activeForm();
+        const std::vector<ControlId> order = f >= 0 ? s.rt.tabOrder(f) : std::vector<ControlId>{};
+        const ControlId before = f >= 0 ? s.rt.focusOf(f) : ControlId{};
+        RC_ASSERT(s.rt.key(*parseKey(back ? "Shift+Tab" : "Tab")) == !order.empty());
+        if (!order.empty()) {
+            const auto at = std::find(order.begin(), order.end(), before);
+            const std::size_t n = order.size();
+            const std::size_t want = at == order.end() ? (back ? n - 1 : 0)
+                                     : back            ? (static_cast<std::size_t>(at - order.begin()) + n - 1) % n
+                                                       : (static_cast<std::size_t>(at - order.begin()) + 1) % n;
+            RC_ASSERT(s.rt.focusOf(f) == order[want]);
+        }
+        checkAgainst(m, s);
+    }
+    void show(std::ostream& os) const override { os << (back ? "Shift+Tab" : "Tab"); }
+};
+
 // A property write or read on any control, which loads its form hidden first.
 struct Touch : Cmd {
     int f = *rc::gen::inRange(0, kForms);
@@ -195,7 +226,8 @@ struct Touch : Cmd {
 
 RC_GTEST_PROP(RuntimeModel, WindowLifecycleFollowsTheRules, ()) {
     Sut sut;
-    rc::state::check(Model{}, sut, rc::state::gen::execOneOfWithArgs<Show, Hide, Unload, Activate, Rotate, Touch>());
+    rc::state::check(Model{}, sut,
+                     rc::state::gen::execOneOfWithArgs<Show, Hide, Unload, Activate, Rotate, Touch, TabKey>());
 }
 
 }  // namespace

@@ -340,6 +340,197 @@ TEST_F(RuntimeTest, KeysGoToTheActiveWindowOnly) {
     EXPECT_FALSE(rt.key(*parseKey("Alt+G")));
 }
 
+// The names of the controls of a tab order, or of the focus, for readable comparisons.
+std::vector<std::string> names(const Runtime& rt, const std::vector<ControlId>& ids) {
+    std::vector<std::string> out;
+    for (ControlId c : ids) out.push_back(rt.nameOf(c));
+    return out;
+}
+std::string focusName(const Runtime& rt, int form) {
+    const ControlId c = rt.focusOf(form);
+    return c.valid() ? rt.nameOf(c) : "none";
+}
+
+// Observers learn of each move of the focus.
+struct FocusMoves : Observer {
+    std::vector<int> forms;
+    void focusChanged(int form) override { forms.push_back(form); }
+};
+
+TEST_F(RuntimeTest, TabGoesRoundTheWindowInReadingOrderOverWhatCanTakeTheFocus) {
+    rt.show(f("main"));
+    takeLog();
+    // Buttons, options and pictures that answer clicks, top to bottom and left to right by their place
+    // in the window; "Under" answers no click.
+    const std::vector<std::string> all = {"main.Back", "main.Inner", "main.OptA", "main.Deep",
+                                          "main.OptB", "main.Go",    "main.OptC"};
+    EXPECT_EQ(names(rt, rt.tabOrder(f("main"))), all);
+    EXPECT_EQ(focusName(rt, f("main")), "main.Back");
+    std::vector<std::string> visited;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_TRUE(rt.key(*parseKey("Tab")));
+        visited.push_back(focusName(rt, f("main")));
+    }
+    std::vector<std::string> round(all.begin() + 1, all.end());
+    round.push_back(all.front());
+    EXPECT_EQ(visited, round);
+    EXPECT_TRUE(rt.key(*parseKey("Shift+Tab")));
+    EXPECT_EQ(focusName(rt, f("main")), "main.OptC");
+    // Hidden (with what it holds), disabled, or moved: the order is the window's as it is now.
+    rt.setVisible(id("main.Inner"), false);
+    rt.setEnabled(id("main.OptB"), false);
+    rt.setLeft(id("main.Go"), 0);
+    EXPECT_EQ(names(rt, rt.tabOrder(f("main"))),
+              (std::vector<std::string>{"main.Back", "main.OptA", "main.Go", "main.OptC"}));
+    // The options' container disabled takes them all out.
+    rt.setEnabled(id("main.Back"), false);
+    EXPECT_EQ(names(rt, rt.tabOrder(f("main"))), (std::vector<std::string>{"main.Go", "main.OptC"}));
+    EXPECT_TRUE(takeLog().empty()) << "Tab presses nothing";
+}
+
+TEST_F(RuntimeTest, TheFocusMovesOnWhenItsControlCanNoLongerTakeIt) {
+    // A stone that a lid can cover, as a raised rock covers the stone it lifts.
+    FormDef pit("pit", "Pit", 0, 0, 3000, 1500);
+    pit.picture("Lid", "", 0, 0, 1500, 900, 100, 60, 8).hidden();
+    pit.picture("Stone", "", 300, 150, 900, 600, 60, 40, 8);
+    pit.button("West", "West", 0, 1200, 900, 255);
+    pit.button("East", "East", 1500, 1200, 900, 255);
+    pit.onClick("Stone", [] {});
+    pit.onClick("Lid", [] {});
+    rt.define(std::move(pit));
+    struct Case {
+        const char* focus;
+        std::function<void(Runtime&)> change;
+        const char* then;
+    };
+    const std::vector<Case> cases = {
+        {"pit.Stone", [](Runtime& r) { r.setVisible(r.find("pit.Stone"), false); }, "pit.West"},
+        {"pit.West", [](Runtime& r) { r.setEnabled(r.find("pit.West"), false); }, "pit.East"},
+        {"pit.East", [](Runtime& r) { r.setVisible(r.find("pit.East"), false); }, "pit.Stone"},  // round the window
+        // Covered everywhere: the lid comes on top of the stone (and is before it in reading order).
+        {"pit.Stone", [](Runtime& r) { r.setVisible(r.find("pit.Lid"), true); }, "pit.West"},
+        {"pit.Stone", [](Runtime& r) { r.setLeft(r.find("pit.Stone"), 9000); }, "pit.West"},  // out of the window
+        // Nothing else can take it: none.
+        {"pit.West",
+         [](Runtime& r) {
+             r.setEnabled(r.find("pit.East"), false);
+             r.setVisible(r.find("pit.Stone"), false);
+             r.setVisible(r.find("pit.West"), false);
+         },
+         "none"},
+        // A hidden window keeps its rules: the focus moves there too.
+        {"pit.Stone",
+         [](Runtime& r) {
+             r.hide(r.findForm("pit"));
+             r.setVisible(r.find("pit.Stone"), false);
+         },
+         "pit.West"},
+    };
+    FocusMoves moves;
+    rt.addObserver(moves);
+    for (const Case& c : cases) {
+        rt.unload(f("pit"));
+        rt.show(f("pit"));
+        ASSERT_TRUE(rt.setFocus(id(c.focus))) << c.focus;
+        moves.forms.clear();
+        c.change(rt);
+        EXPECT_EQ(focusName(rt, f("pit")), c.then) << c.focus << " -> " << c.then;
+        EXPECT_EQ(moves.forms, std::vector<int>{f("pit")}) << "told once: " << c.then;
+    }
+    rt.removeObserver(moves);
+    // Space goes to the control with the focus, never to one it left.
+    rt.unload(f("pit"));
+    rt.show(f("pit"));
+    ASSERT_TRUE(rt.setFocus(id("pit.Stone")));
+    rt.setVisible(id("pit.Lid"), true);
+    EXPECT_FALSE(rt.setFocus(id("pit.Stone"))) << "covered everywhere";
+    EXPECT_EQ(focusName(rt, f("pit")), "pit.West");
+    takeLog();
+    EXPECT_FALSE(rt.key(*parseKey("Enter"))) << "Enter on a button";
+}
+
+TEST_F(RuntimeTest, AShownWindowFocusesItsFirstControlAndOneThatComesBackKeepsIt) {
+    rt.show(f("main"));
+    rt.key(*parseKey("Tab"));
+    rt.key(*parseKey("Tab"));
+    EXPECT_EQ(focusName(rt, f("main")), "main.OptA");
+    rt.show(f("other"));
+    EXPECT_EQ(focusName(rt, f("other")), "other.Ok");
+    rt.activate(f("main"));  // back by its frame, F6 or Shift+F6: where it was
+    EXPECT_EQ(focusName(rt, f("main")), "main.OptA");
+    EXPECT_TRUE(rt.key(*parseKey("Shift+F6")));
+    EXPECT_EQ(rt.activeForm(), f("other"));
+    EXPECT_TRUE(rt.key(*parseKey("F6")));
+    EXPECT_EQ(rt.activeForm(), f("main"));
+    EXPECT_EQ(focusName(rt, f("main")), "main.OptA");
+    rt.show(f("main"));  // shown again by the game: its first control
+    EXPECT_EQ(focusName(rt, f("main")), "main.Back");
+    rt.unload(f("main"));
+    EXPECT_EQ(focusName(rt, f("main")), "none");
+    EXPECT_FALSE(rt.key(*parseKey("F6"))) << "one window";
+    // A window with nothing to take the focus has none, and Tab does nothing there.
+    rt.show(f("main"));
+    rt.setEnabled(id("main.Back"), false);
+    rt.setEnabled(id("main.Go"), false);
+    rt.setVisible(id("main.OptC"), false);
+    rt.show(f("main"));
+    EXPECT_EQ(focusName(rt, f("main")), "none");
+    EXPECT_FALSE(rt.key(*parseKey("Tab")));
+    EXPECT_FALSE(rt.key(*parseKey("Space")));
+    // A pressed button or option button takes the focus; a clicked picture does not.
+    rt.setEnabled(id("main.Go"), true);
+    ASSERT_TRUE(rt.click(id("main.Go")));
+    EXPECT_EQ(focusName(rt, f("main")), "main.Go");
+    rt.setEnabled(id("main.Back"), true);
+    ASSERT_TRUE(rt.clickWhereTopmost(id("main.Back")));
+    EXPECT_EQ(focusName(rt, f("main")), "main.Go");
+    EXPECT_FALSE(rt.setFocus(id("main.Under"))) << "it answers no click";
+}
+
+TEST_F(RuntimeTest, SpaceAndEnterPressTheControlWithTheFocusAsTheWindowsDo) {
+    rt.show(f("main"));
+    takeLog();
+    struct Case {
+        const char* focus;
+        const char* key;
+        const char* expect;  // what the handler logs, "" for nothing
+    };
+    const std::vector<Case> cases = {
+        {"main.Go", "Space", "click Go"},     {"main.Go", "Enter", ""},  // a button: Space only
+        {"main.OptB", "Space", "click OptB"}, {"main.OptB", "Enter", ""},     {"main.Back", "Space", "click Back"},
+        {"main.Back", "Enter", "click Back"},  // a picture: both
+        {"main.Deep", "Enter", "click Deep"}, {"main.Go", "Shift+Space", ""}, {"main.Go", "Ctrl+Enter", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(rt.setFocus(id(c.focus))) << c.focus;
+        EXPECT_EQ(rt.key(*parseKey(c.key)), *c.expect != 0) << c.focus << " " << c.key;
+        const auto got = takeLog();
+        EXPECT_EQ(got.empty() ? "" : got.back(), std::string(c.expect)) << c.focus << " " << c.key;
+    }
+    EXPECT_TRUE(rt.value(id("main.OptB")));
+    // The key reaches the active window's focus only.
+    rt.show(f("other"));
+    rt.setFocus(id("main.Go"));
+    EXPECT_TRUE(rt.key(*parseKey("Space")));
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"click Ok"});
+}
+
+TEST_F(RuntimeTest, AMenuOpenedByThePointerTakesItsItemsLettersAsOneOpenedByAlt) {
+    rt.show(f("main"));
+    takeLog();
+    EXPECT_EQ(rt.menuItemFor(id("main.file"), 'X'), id("main.exit").control);
+    EXPECT_EQ(rt.menuItemFor(id("main.file"), 'Q'), -1);
+    EXPECT_FALSE(rt.openMenuOf(id("main.Go"))) << "not a menu";
+    ASSERT_TRUE(rt.openMenuOf(id("main.file")));
+    EXPECT_EQ(rt.openMenu(), id("main.file").control);
+    EXPECT_TRUE(rt.key(*parseKey("X")));
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"click exit"});
+    rt.setEnabled(id("main.exit"), false);
+    EXPECT_EQ(rt.menuItemFor(id("main.file"), 'X'), -1) << "a disabled item";
+    rt.show(f("other"));
+    EXPECT_FALSE(rt.openMenuOf(id("main.file"))) << "a menu of a window behind";
+}
+
 TEST_F(RuntimeTest, ADoubledAmpersandIsALiteralAndNoAccelerator) {
     const std::vector<std::pair<const char*, char>> captions = {
         {"E&xit", 'X'}, {"&&Salt", 0}, {"Salt && &Pepper", 'P'}, {"&&&Go", 'G'}, {"End&", 0}, {"&&", 0}, {"", 0}};

@@ -23,6 +23,9 @@ var Desk = {
   desktop: null,
   ready: false,      // the program runs: input reaches the model
   replaying: false,  // the page builds windows from recorded calls (title.js)
+  K: null,           // the program's constants: K.kind.Picture, K.style.exclamation, ...
+
+  constants: function(json) { Desk.K = JSON.parse(json); },
 
   // Builds what the program's first calls will ask for, before it runs: the forms made now
   // are taken over by the program's own calls for them, unchanged.
@@ -91,6 +94,25 @@ var Desk = {
     hooks.eventTimes = function() { return Desk.times.slice(); };
     hooks.pointOf = Desk.pointOf;
     hooks.busy = function() { return Desk.busy; };  // a handler runs or waits
+    // The runtime's tab order of each window shown ({name: ["FORM.CONTROL", ...]}); a window
+    // brought forward as by its frame; a control pressed where it is topmost (a script's click).
+    hooks.tabOrders = function() {
+      var out = {};
+      for (var i in Desk.forms)
+        if (!Desk.forms[i].el.hidden) {
+          var order = Module.ccall('drommelby_tab_order', 'string', ['number'], [Number(i)]);
+          out[Desk.forms[i].name] = order ? order.split(' ') : [];
+        }
+      return out;
+    };
+    hooks.activate = function(name) {
+      for (var i in Desk.forms)
+        if (Desk.forms[i].name === name) Desk.call('drommelby_activate', ['number'], [Number(i)]);
+    };
+    hooks.press = function(name) {
+      var c = Desk.names[name];
+      if (c) Desk.run('drommelby_press', ['number', 'number'], [c.form, c.index]);
+    };
   },
 
   // The desktop scales as a whole to the browser window, in whole device pixels per
@@ -159,7 +181,7 @@ var Desk = {
     var client = Desk.el('div', 'client', w);
     client.style.width = width + 'px';
     client.style.height = height + 'px';
-    var f = {el: w, client: client, name: name, ctrls: {}, bar: bar, menubar: null, shown: false, focus: null,
+    var f = {el: w, client: client, name: name, ctrls: {}, bar: bar, menubar: null, shown: false, focus: -1,
              recorded: Desk.replaying, adopting: false};
     if (background) Desk.picture(client, background, name === 'title');
     Desk.forms[form] = f;
@@ -167,7 +189,16 @@ var Desk = {
     w.addEventListener('pointerdown', function(e) {
       if (e.button === 0) Desk.call('drommelby_activate', ['number'], [form]);
     });
-    w.addEventListener('focusin', function(e) { f.focus = e.target; });
+    // The runtime keeps the focus: a press does not move it (the runtime does, for a button), and
+    // a control focused otherwise (a screen reader) is told to it, or goes back where it has it.
+    w.addEventListener('mousedown', function(e) {
+      if (e.target.closest('.client [data-control]')) e.preventDefault();
+    });
+    w.addEventListener('focusin', function(e) {
+      var c = Desk.controlOf(e.target, f);
+      if (!c || c.el !== e.target || c.index === f.focus || Desk.box || Desk.menu) return;
+      if (Desk.call('drommelby_set_focus', ['number', 'number'], [form, c.index]) !== 1) Desk.showFocus(f);
+    });
     close.addEventListener('click', function(e) {
       e.stopPropagation();
       Desk.run('drommelby_close', ['number'], [form]);
@@ -177,8 +208,9 @@ var Desk = {
     });
     client.addEventListener('click', function(e) {
       var c = Desk.controlOf(e.target, f);
-      if (e.detail === 0) {  // a button's click from the keyboard (Space, Enter)
-        if (c && (c.kind === 1 || c.kind === 3)) Desk.run('drommelby_click', ['number', 'number'], [form, c.index]);
+      if (e.detail === 0) {  // a button's click not by the pointer (a screen reader's; the keys go to the runtime)
+        if (c && (c.kind === Desk.K.kind.Button || c.kind === Desk.K.kind.Option))
+          Desk.run('drommelby_click', ['number', 'number'], [form, c.index]);
         return;
       }
       var r = client.getBoundingClientRect();
@@ -235,8 +267,9 @@ var Desk = {
     Desk.names[full] = c;
     var holder = parent >= 0 ? f.ctrls[parent].el : f.client;
     var e;
-    if (kind === 4) return;  // a timer shows nothing
-    if (kind === 5) {        // a menu of the menu bar
+    var K = Desk.K.kind;
+    if (kind === K.Timer) return;  // a timer shows nothing
+    if (kind === K.Menu) {         // a menu of the menu bar
       if (!f.menubar) {
         f.menubar = Desk.el('div', 'menubar');
         f.menubar.setAttribute('role', 'menubar');
@@ -258,7 +291,7 @@ var Desk = {
         if (Desk.menu && Desk.menu.control === c) Desk.closeMenu(true);
         else if (!Desk.busy) Desk.openMenu(c, false);
       });
-    } else if (kind === 6) {  // an item of a menu
+    } else if (kind === K.MenuItem) {
       var menu = f.ctrls[parent];
       e = Desk.el('button', 'item', menu.list);
       e.tabIndex = -1;
@@ -278,18 +311,18 @@ var Desk = {
         Desk.run('drommelby_click', ['number', 'number'], [form, index]);
       });
     } else {
-      if (kind === 0) {  // a picture box: its bitmap unscaled at the top-left, clipped
+      if (kind === K.Picture) {  // a picture box: its bitmap unscaled at the top-left, clipped
         e = Desk.el('div', 'pic', holder);
         e.style.backgroundColor = '#' + (back >>> 0).toString(16).padStart(6, '0');
         if (picture) Desk.picture(e, picture, false);
         e.setAttribute('aria-label', accessible);
         e.setAttribute('role', pressable ? 'button' : 'img');
-      } else if (kind === 1) {
+      } else if (kind === K.Button) {
         e = Desk.el('button', 'btn', holder);
         e.type = 'button';
         c.key = Desk.mnemonic(e, caption);
         if (c.key) e.setAttribute('aria-keyshortcuts', 'Alt+' + c.key);
-      } else if (kind === 2) {
+      } else if (kind === K.Label) {
         e = Desk.el('div', 'lbl', holder);
         e.textContent = caption;
         if (pressable) e.setAttribute('role', 'button');
@@ -302,16 +335,8 @@ var Desk = {
         c.label = Desk.el('span', 'label', e);
         c.key = Desk.mnemonic(c.label, caption);
       }
-      if (pressable) {
-        e.tabIndex = 0;
-        e.addEventListener('keydown', function(ev) {
-          if (ev.target === e && (ev.key === ' ' || ev.key === 'Enter') && !ev.ctrlKey && !ev.altKey && !ev.shiftKey && !ev.metaKey) {
-            ev.preventDefault();
-            ev.stopPropagation();
-            if (!Desk.box) Desk.run('drommelby_press', ['number', 'number'], [form, index]);
-          }
-        });
-      }
+      // Focusable where the runtime's Tab goes; the keys themselves reach the runtime (Desk.keydown).
+      if (pressable) e.tabIndex = 0;
       e.style.left = left + 'px';
       e.style.top = top + 'px';
       e.style.width = width + 'px';
@@ -354,10 +379,24 @@ var Desk = {
   activate: function(form) {
     for (var i in Desk.forms) Desk.forms[i].el.classList.toggle('active', Number(i) === form);
     var f = Desk.forms[form];
-    if (!f || Desk.box || f.el.contains(document.activeElement)) return;
-    // The focus goes where it last was in that window, or to the window itself.
-    var to = f.focus && f.el.contains(f.focus) && Desk.focusable(f.focus) ? f.focus : f.el;
-    to.focus({preventScroll: true});
+    if (f) Desk.showFocus(f);
+  },
+  // The control with the runtime's focus in that window (-1: none).
+  focus: function(form, index) {
+    var f = Desk.forms[form];
+    if (!f) return;
+    f.focus = index;
+    Desk.showFocus(f);
+  },
+  // The active window shows the runtime's focus: its control, or the window itself.
+  showFocus: function(f) {
+    if (Desk.box || Desk.menu || !f.el.classList.contains('active') || f.el.hidden) return;
+    var c = f.ctrls[f.focus];
+    var to = c && c.el && !c.el.closest('[hidden]') ? c.el : f.el;
+    if (document.activeElement !== to) to.focus({preventScroll: true});
+  },
+  activeForm: function() {
+    return Object.values(Desk.forms).filter(function(f) { return f.el.classList.contains('active'); })[0];
   },
   stack: function(order) {
     for (var i = 0; i < order.length; i++) {
@@ -385,7 +424,7 @@ var Desk = {
     if (c.live) {  // a new node for every write, so that it is spoken even when the text is the same
       c.el.textContent = '';
       Desk.el('span', '', c.el).textContent = text;
-    } else if (c.kind === 2) {
+    } else if (c.kind === Desk.K.kind.Label) {
       c.el.textContent = text;
     } else {
       c.key = Desk.mnemonic(c.label || c.el, text);
@@ -397,7 +436,7 @@ var Desk = {
   },
   value: function(form, index, v) {
     var c = Desk.forms[form].ctrls[index];
-    if (c && c.kind === 3) c.el.setAttribute('aria-checked', v ? 'true' : 'false');
+    if (c && c.kind === Desk.K.kind.Option) c.el.setAttribute('aria-checked', v ? 'true' : 'false');
   },
   informationLine: function(form, index) {
     var c = Desk.forms[form].ctrls[index];
@@ -420,7 +459,9 @@ var Desk = {
     list.hidden = false;
     bar.classList.add('open');
     bar.setAttribute('aria-expanded', 'true');
-    Desk.menu = {control: c, byKey: byKey, back: document.activeElement};
+    Desk.menu = {control: c, byKey: byKey};
+    // Its items' letters are the runtime's to pick, however it was opened.
+    if (!byKey && !Desk.busy && Desk.ready) Module.ccall('drommelby_menu_opened', null, ['number', 'number'], [c.form, c.index]);
     var first = c.items.filter(function(i) { return !i.el.hidden && !i.el.disabled; })[0];
     (first ? first.el : bar).focus({preventScroll: true});
   },
@@ -434,7 +475,8 @@ var Desk = {
     // The model forgets a menu the keyboard opened.
     if (!Desk.busy && Desk.ready && Module.ccall('drommelby_open_menu', 'number', [], []) >= 0)
         Module.ccall('drommelby_key', 'number', ['string'], ['Escape']);
-    if (restore && m.back && m.back.isConnected) m.back.focus({preventScroll: true});
+    var f = Desk.activeForm();
+    if (restore && f) Desk.showFocus(f);
   },
   menuKey: function(e, name) {
     var m = Desk.menu, items = m.control.items.filter(function(i) { return !i.el.hidden && !i.el.disabled; });
@@ -447,13 +489,16 @@ var Desk = {
       return;
     }
     if (name === 'Left' || name === 'Right') {
-      var menus = Object.values(Desk.forms[m.control.form].ctrls).filter(function(c) { return c.kind === 5 && !c.el.hidden; });
+      var menus = Object.values(Desk.forms[m.control.form].ctrls).filter(function(c) { return c.kind === Desk.K.kind.Menu && !c.el.hidden; });
       var i = menus.indexOf(m.control);
       return Desk.openMenu(menus[(i + (name === 'Right' ? 1 : menus.length - 1)) % menus.length], m.byKey);
     }
     var pick = null;
     if (name === 'Enter' || name === 'Space') pick = items[at];
-    else if (name.length === 1) pick = items.filter(function(i) { return i.key === name; })[0];
+    else if (name.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {
+      var item = Module.ccall('drommelby_menu_item', 'number', ['number', 'number', 'string'], [m.control.form, m.control.index, name]);
+      pick = items.filter(function(i) { return i.index === item; })[0];
+    }
     if (pick) pick.el.click();
   },
 
@@ -482,48 +527,28 @@ var Desk = {
     }
     if (Desk.menu) return Desk.menuKey(e, name);
     var plain = !e.ctrlKey && !e.altKey && !e.metaKey;
-    // F6, or Ctrl+Alt+N where the browser keeps F6: the window at the back comes forward.
-    if ((name === 'F6' && plain && !e.shiftKey) || (e.ctrlKey && e.altKey && name === 'N')) {
+    // F6 and Shift+F6 (Ctrl+Alt+N where the browser keeps F6), Tab and Shift+Tab, Space and Enter:
+    // the runtime's, as every other key of the game.
+    if (e.ctrlKey && e.altKey && name === 'N' && !e.shiftKey) name = 'F6', plain = true;
+    if (plain && (name === 'F6' || name === 'Tab' || ((name === 'Space' || name === 'Enter') && !e.shiftKey))) {
       e.preventDefault();
-      return Desk.call('drommelby_next_window', [], []);
-    }
-    if (name === 'Tab' && plain) {
-      e.preventDefault();
-      return Desk.tab(e.shiftKey);
+      return Desk.run('drommelby_key', ['string'], [(e.shiftKey ? 'Shift+' : '') + name]);
     }
     if (!e.ctrlKey && !e.altKey && !/^F\d+$/.test(name) && name !== 'Escape') return;
     if (e.altKey || name === 'F1' || (e.ctrlKey && name === 'Q')) e.preventDefault();
     var text = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey ? 'Shift+' : '') + name;
     Desk.run('drommelby_key', ['string'], [text]).then(function() {
       var m = Module.ccall('drommelby_open_menu', 'number', [], []);
-      var act = Object.values(Desk.forms).filter(function(f) { return f.el.classList.contains('active'); })[0];
+      var act = Desk.activeForm();
       if (m >= 0 && act && act.ctrls[m]) Desk.openMenu(act.ctrls[m], true);
     });
-  },
-
-  focusable: function(e) {
-    if (!e.isConnected || e.disabled || e.closest('[hidden]')) return false;
-    var c = e.dataset && e.dataset.control && Desk.names[e.dataset.control];
-    // A picture or label something covers is passed over, as a pointer could not reach it.
-    if (c && (c.kind === 0 || c.kind === 2)) return Desk.call('drommelby_reachable', ['number', 'number'], [c.form, c.index]) >= 0;
-    return true;
-  },
-  // Tab and Shift+Tab go round the active window's controls.
-  tab: function(back) {
-    var f = Object.values(Desk.forms).filter(function(f) { return f.el.classList.contains('active'); })[0];
-    if (!f) return;
-    var all = Array.prototype.filter.call(f.client.querySelectorAll('button, [tabindex="0"]'), Desk.focusable);
-    if (!all.length) return;
-    var at = all.indexOf(document.activeElement);
-    var next = at < 0 ? (back ? all.length - 1 : 0) : (at + (back ? all.length - 1 : 1)) % all.length;
-    all[next].focus();
   },
 
   // --- Message boxes --------------------------------------------------------------------------
 
   icons: {
-    64: '<svg viewBox="0 0 32 32" width="32" height="32" aria-hidden="true"><circle cx="16" cy="16" r="14" fill="#fff" stroke="#000" stroke-width="1.5"/><circle cx="16" cy="16" r="11.5" fill="#0000c0"/><circle cx="16" cy="9.5" r="2.2" fill="#fff"/><path d="M13 14h4.5v9h2v2.5h-7V23h2v-6.5H13z" fill="#fff"/></svg>',
-    48: '<svg viewBox="0 0 32 32" width="32" height="32" aria-hidden="true"><path d="M16 2.5 30.5 29h-29z" fill="#ff0" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/><path d="M14.3 10h3.4l-.7 11h-2z" fill="#000"/><circle cx="16" cy="24.8" r="1.9" fill="#000"/></svg>',
+    information: '<svg viewBox="0 0 32 32" width="32" height="32" aria-hidden="true"><circle cx="16" cy="16" r="14" fill="#fff" stroke="#000" stroke-width="1.5"/><circle cx="16" cy="16" r="11.5" fill="#0000c0"/><circle cx="16" cy="9.5" r="2.2" fill="#fff"/><path d="M13 14h4.5v9h2v2.5h-7V23h2v-6.5H13z" fill="#fff"/></svg>',
+    exclamation: '<svg viewBox="0 0 32 32" width="32" height="32" aria-hidden="true"><path d="M16 2.5 30.5 29h-29z" fill="#ff0" stroke="#000" stroke-width="1.5" stroke-linejoin="round"/><path d="M14.3 10h3.4l-.7 11h-2z" fill="#000"/><circle cx="16" cy="24.8" r="1.9" fill="#000"/></svg>',
   },
   messageBox: function(style, title, text) {
     return new Promise(function(resolve) {
@@ -539,7 +564,7 @@ var Desk = {
       box.setAttribute('aria-labelledby', cap.id);
       var body = Desk.el('div', 'body', box);
       var icon = Desk.el('span', 'msgicon', body);
-      icon.innerHTML = Desk.icons[style === 48 ? 48 : 64];  // our own picture, never the game's text
+      icon.innerHTML = Desk.icons[style === Desk.K.style.exclamation ? 'exclamation' : 'information'];  // our own picture
       var p = Desk.el('p', 'text', body);
       p.id = 'msgbox-text';
       p.textContent = text;
@@ -557,7 +582,7 @@ var Desk = {
       }
       box.style.left = Math.max(0, Math.min(Desk.width - box.offsetWidth, Math.round(cx - box.offsetWidth / 2))) + 'px';
       box.style.top = Math.max(0, Math.min(Desk.height - box.offsetHeight, Math.round(cy - box.offsetHeight / 2))) + 'px';
-      Desk.box = {cover: cover, ok: ok, back: document.activeElement, resolve: resolve};
+      Desk.box = {cover: cover, ok: ok, resolve: resolve};
       ok.addEventListener('click', Desk.closeBox);
       ok.focus({preventScroll: true});
     });
@@ -567,8 +592,9 @@ var Desk = {
     if (!b) return;
     Desk.box = null;
     b.cover.remove();
-    // The focus goes back where it was.
-    if (b.back && b.back.isConnected && !b.back.closest('[hidden]')) b.back.focus({preventScroll: true});
+    // The focus goes back where the runtime has it.
+    var f = Desk.activeForm();
+    if (f) Desk.showFocus(f);
     b.resolve();
   },
 
@@ -606,7 +632,8 @@ var Desk = {
       var c = Desk.names[name];
       if (!c || !c.el || c.el.closest('[hidden]')) return null;
       target = c.el;
-      if (c.kind === 0 || c.kind === 1 || c.kind === 2 || c.kind === 3) {
+      var K = Desk.K.kind;
+      if (c.kind === K.Picture || c.kind === K.Button || c.kind === K.Label || c.kind === K.Option) {
         var p = Desk.call('drommelby_reachable', ['number', 'number'], [c.form, c.index]);
         if (p < 0) return null;
         var r = Desk.forms[c.form].client.getBoundingClientRect();

@@ -4,6 +4,7 @@
 // (web/desk.js), and the two waits that suspend the running handler.
 
 mergeInto(LibraryManager.library, {
+  drommelby_dom_constants: function(json) { Desk.constants(UTF8ToString(json)); },
   drommelby_dom_desktop: function(w, h) {
     Desk.init(w, h);
     Desk.ready = true;  // the program runs
@@ -21,6 +22,7 @@ mergeInto(LibraryManager.library, {
   drommelby_dom_hide: function(form) { Desk.hide(form); },
   drommelby_dom_remove: function(form) { Desk.remove(form); },
   drommelby_dom_activate: function(form) { Desk.activate(form); },
+  drommelby_dom_focus: function(form, control) { Desk.focus(form, control); },
   drommelby_dom_stack: function(forms, count) { Desk.stack(Array.from(HEAP32.subarray(forms >> 2, (forms >> 2) + count))); },
   drommelby_dom_visible: function(form, control, v) { Desk.visible(form, control, v); },
   drommelby_dom_enabled: function(form, control, v) { Desk.enabled(form, control, v); },

@@ -5,6 +5,8 @@ mergeInto(LibraryManager.library, {
   $recordCall: function(name, args) {
     console.log('  Desk.' + name + '(' + args.map(function(a) { return JSON.stringify(a); }).join(', ') + ');');
   },
+  drommelby_dom_constants__deps: ['$recordCall'],
+  drommelby_dom_constants: function(json) { recordCall('constants', [UTF8ToString(json)]); },
   drommelby_dom_desktop__deps: ['$recordCall'],
   drommelby_dom_desktop: function(w, h) { recordCall('init', [w, h]); },
   drommelby_dom_window__deps: ['$recordCall'],
@@ -27,6 +29,8 @@ mergeInto(LibraryManager.library, {
   drommelby_dom_remove: function(form) { recordCall('remove', [form]); },
   drommelby_dom_activate__deps: ['$recordCall'],
   drommelby_dom_activate: function(form) { recordCall('activate', [form]); },
+  drommelby_dom_focus__deps: ['$recordCall'],
+  drommelby_dom_focus: function(form, control) { recordCall('focus', [form, control]); },
   drommelby_dom_stack__deps: ['$recordCall'],
   drommelby_dom_stack: function(forms, count) {
     recordCall('stack', [Array.from(HEAP32.subarray(forms >> 2, (forms >> 2) + count))]);

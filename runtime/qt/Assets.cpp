@@ -3,6 +3,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <stdexcept>
+
+#include "runtime/Runtime.h"
 
 namespace drommelby::qt {
 
@@ -12,6 +15,14 @@ const QImage& asset(const std::string& name) {
     auto it = cache.find(key);
     if (it == cache.end()) it = cache.insert(key, QImage(QStringLiteral(":/assets/%1.bmp").arg(key)));
     return *it;
+}
+
+void checkAssets(const Runtime& rt) {
+    for (int f = 0; f < rt.formCount(); ++f)
+        for (const AssetSpec& a : bitmapsOf(rt.form(f)))
+            if (!QFile::exists(QStringLiteral(":/assets/%1.bmp").arg(QString::fromStdString(a.name))))
+                throw std::runtime_error("the window " + rt.form(f).name +
+                                         " shows a picture the program does not have: assets/" + a.name + ".bmp");
 }
 
 QIcon programIcon() { return windowIcon(""); }

@@ -6,7 +6,16 @@
 #include <QImage>
 #include <string>
 
+namespace drommelby {
+class Runtime;
+}
+
 namespace drommelby::qt {
+
+// Every bitmap that the runtime's windows show is compiled in: otherwise a
+// std::runtime_error names the first missing file (a picture would show as an
+// empty box), so that a program built without it stops at start-up.
+void checkAssets(const Runtime& rt);
 
 // The named bitmap, or a null image if the program has none by that name.
 const QImage& asset(const std::string& name);

@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/qt/ControlWidgets.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace drommelby::qt {
 namespace {
-
-bool isPress(const QKeyEvent* e) {
-    return e->modifiers() == Qt::NoModifier &&
-           (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
-}
 
 // The focus mark: a dotted frame in black and white, seen on any picture, and only
 // while the player is using the keyboard.
@@ -39,13 +33,6 @@ void Pressable::pointerReleased(QMouseEvent* e, const QWidget* self) {
     if (click) input_.userClick(id_);
 }
 
-bool Pressable::keyPressed(QKeyEvent* e) {
-    if (!isPress(e)) return false;
-    e->accept();
-    press();
-    return true;
-}
-
 PictureBox::PictureBox(WindowInput& input, ControlId id, const QImage& image, QColor back, QWidget* parent)
     : QWidget(parent), Pressable(input, id), image_(image), back_(back) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -61,9 +48,6 @@ void PictureBox::paintEvent(QPaintEvent*) {
     paintFocusMark(this);
 }
 
-void PictureBox::keyPressEvent(QKeyEvent* e) {
-    if (!keyPressed(e)) QWidget::keyPressEvent(e);
-}
 void PictureBox::mousePressEvent(QMouseEvent* e) { pointerPressed(e); }
 void PictureBox::mouseReleaseEvent(QMouseEvent* e) { pointerReleased(e, this); }
 
@@ -79,9 +63,6 @@ void ClickLabel::paintEvent(QPaintEvent* e) {
     paintFocusMark(this);
 }
 
-void ClickLabel::keyPressEvent(QKeyEvent* e) {
-    if (!keyPressed(e)) QLabel::keyPressEvent(e);
-}
 void ClickLabel::mousePressEvent(QMouseEvent* e) { pointerPressed(e); }
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) { pointerReleased(e, this); }
 

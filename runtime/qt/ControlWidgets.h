@@ -27,13 +27,15 @@ public:
     virtual void keyClick(ControlId id) = 0;
     // The close box of the window's frame.
     virtual void frameClosed(int form) = 0;
+    // The toolkit put the keyboard's focus on a control by other means than the runtime's.
+    virtual void focusTaken(ControlId id) = 0;
     // The windowing system made the window active (the player clicked it, or
     // it caught up with an activation the mirror asked for).
     virtual void windowActivated(int form) = 0;
 };
 
-// What a picture and a label share: the pointer's click, and the press of the
-// keyboard (Space, Enter) or of a screen reader.
+// What a picture and a label share: the pointer's click, and the press of a
+// screen reader (the keyboard's Space and Enter reach the runtime's focus instead).
 class Pressable {
 public:
     Pressable(WindowInput& input, ControlId id) : input_(input), id_(id) {}
@@ -44,7 +46,6 @@ public:
 protected:
     void pointerPressed(QMouseEvent* e);
     void pointerReleased(QMouseEvent* e, const QWidget* self);  // a click: pressed and released inside
-    bool keyPressed(QKeyEvent* e);                              // true when it pressed
 
 private:
     WindowInput& input_;
@@ -62,7 +63,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QImage image_;
@@ -79,7 +79,6 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // An option button whose check mark only the runtime sets.

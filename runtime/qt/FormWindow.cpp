@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -52,11 +53,7 @@ FormWindow::FormWindow(WindowInput& input, Runtime& rt, int form, QWidget* paren
     buildControls(layout);
     stackSiblings();
     syncAll();
-    orderTabs();
     updatePlace();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now)) lastFocus_ = now;
-    });
     if (isWindow()) {
         // The client area at the window's place, the frame around it wherever the window manager
         // puts it (move() would place the frame, which Qt learns only later and then shifts by).
@@ -87,7 +84,11 @@ void FormWindow::buildControls(QVBoxLayout* layout) {
         if (!w) continue;
         w->setObjectName(qs(c.name));
         if (c.kind == Kind::Picture) w->setAccessibleName(qs(c.accessibleName.empty() ? c.name : c.accessibleName));
-        if (c.pressable()) w->setFocusPolicy(Qt::TabFocus);
+        // Tab reaches what the runtime's tab order holds; a press gives the focus only through the runtime.
+        if (c.kind == Kind::Button || c.kind == Kind::Option || c.pressable())
+            w->setFocusPolicy(Qt::TabFocus);
+        else
+            w->setFocusPolicy(Qt::NoFocus);
         widgets_[i] = w;
     }
 }
@@ -154,20 +155,6 @@ void FormWindow::syncAll() {
     }
 }
 
-// Tab order: top to bottom, left to right, as the eye reads the window.
-void FormWindow::orderTabs() {
-    std::vector<std::pair<Rect, QWidget*>> focusable;
-    for (std::size_t i = 0; i < widgets_.size(); ++i)
-        if (widgets_[i] && widgets_[i]->focusPolicy() != Qt::NoFocus)
-            focusable.emplace_back(rt_.rectOf({form_, static_cast<int>(i)}), widgets_[i]);
-    std::stable_sort(focusable.begin(), focusable.end(), [](const auto& a, const auto& b) {
-        return a.first.y != b.first.y ? a.first.y < b.first.y : a.first.x < b.first.x;
-    });
-    for (std::size_t i = 1; i < focusable.size(); ++i) setTabOrder(focusable[i - 1].second, focusable[i].second);
-    tabOrder_.clear();
-    for (const auto& f : focusable) tabOrder_.push_back(f.second);
-}
-
 void FormWindow::place(int control) {
     const ControlDef& c = rt_.control({form_, control});
     const ControlState* s = rt_.peek({form_, control});
@@ -219,47 +206,37 @@ int FormWindow::controlOf(const QWidget* w) const {
     return -1;
 }
 
-// A control that Tab may stop at: focusable, shown, enabled, and for a picture or
-// label, not covered everywhere by something else.
-bool FormWindow::canTakeFocus(QWidget* w) const {
-    if (!w || !isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || !w->isEnabled())
-        return false;
-    const int c = controlOf(w);
-    return !(c >= 0 && widgets_[static_cast<std::size_t>(c)] == w && dynamic_cast<Pressable*>(w) &&
-             !rt_.reachablePoint({form_, c}));
+bool FormWindow::focusNextPrevChild(bool) {
+    showFocus();
+    return true;
 }
 
-bool FormWindow::focusNextPrevChild(bool next) {
-    QWidget* start = focusWidget();
-    // Nothing of this window has the focus: Tab starts at its first control, Shift+Tab at its last.
-    if (!start || !isAncestorOf(start)) return focusFirst(!next);
-    // Walk the focus chain; it goes round the window, and in the desktop through the
-    // other windows too, which are passed over as covered pictures are.
-    for (QWidget* w = next ? start->nextInFocusChain() : start->previousInFocusChain(); w != start;
-         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (!canTakeFocus(w)) continue;
-        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-        return true;
+void FormWindow::showFocus(Qt::FocusReason reason) {
+    const ControlId id = rt_.focusOf(form_);
+    QWidget* w = id.valid() ? widgets_[static_cast<std::size_t>(id.control)] : nullptr;
+    // A subwindow of the desktop behind the active one: the toolkit would bring it forward with the
+    // focus. It shows the focus when it comes forward.
+    if (!isWindow() && window()->isActiveWindow() && !isFront()) return;
+    if (w) {
+        // Also while the window is not active: it becomes the widget that has the focus when it is.
+        if (w != focusWidget() || !w->hasFocus()) w->setFocus(reason);
+    } else if (QWidget* f = focusWidget(); f && isAncestorOf(f)) {
+        f->clearFocus();
     }
-    return false;
 }
 
-bool FormWindow::focusFirst(bool last) {
-    auto take = [&](QWidget* w) {
-        if (!canTakeFocus(w)) return false;
-        lastFocus_ = w;  // also while the window is not active yet
-        w->setFocus(last ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        return true;
-    };
-    if (last) return std::any_of(tabOrder_.rbegin(), tabOrder_.rend(), take);
-    return std::any_of(tabOrder_.begin(), tabOrder_.end(), take);
-}
-
-void FormWindow::ensureFocus() {
-    if (canTakeFocus(lastFocus_)) {
-        if (!lastFocus_->hasFocus()) lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
-    } else if (!canTakeFocus(focusWidget())) {
-        focusFirst();
+void FormWindow::focusEntered(QWidget* w, Qt::FocusReason reason) {
+    const int c = controlOf(w);
+    if (c < 0 || widgets_[static_cast<std::size_t>(c)] != w || rt_.focusOf(form_).control == c) return;
+    switch (reason) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason: input_.focusTaken({form_, c}); break;  // the player's, by other means
+        default:
+            // The toolkit's own choice (the first widget of a window it activates, the one a subwindow
+            // had before, the way back from a menu): the runtime's focus goes back there.
+            QTimer::singleShot(0, this, [this] { showFocus(Qt::OtherFocusReason); });
     }
 }
 
@@ -317,7 +294,7 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow()) {
-        ensureFocus();
+        showFocus(Qt::ActiveWindowFocusReason);
         input_.windowActivated(form_);
     }
 }

@@ -41,12 +41,13 @@ public:
     void allowClose() { closing_ = true; }
 
     // --- Focus and screen readers ------------------------------------------------
-    // The focus goes to the first control in tab order that can take it (the last: `last`).
-    // False when none can.
-    bool focusFirst(bool last = false);
-    // The focus goes back to the control of this window that had it last, if it can take it,
-    // else as focusFirst().
-    void ensureFocus();
+    // The runtime keeps the keyboard's focus; the window's focus widget shows it (and screen
+    // readers learn it from there).  `reason` Tab or Backtab also shows the focus mark.
+    void showFocus(Qt::FocusReason reason = Qt::TabFocusReason);
+    // A widget of this window got the focus other than from the runtime: by the toolkit's own choice it
+    // goes back to the runtime's; by the pointer, Tab or a shortcut it is the player's, and the runtime
+    // is told.
+    void focusEntered(QWidget* w, Qt::FocusReason reason);
     // Whether this window is the one in front that has the keyboard: the active
     // top-level window, or in the desktop the active subwindow of the active desktop.
     bool isFront() const;
@@ -62,20 +63,19 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
-    // Tab and Shift+Tab pass over pictures that something covers.
+    // Where the toolkit would move the focus on its own (a focused widget hidden or disabled, an
+    // arrow key on a button), it goes where the runtime has it instead.
     bool focusNextPrevChild(bool next) override;
 
 private:
     // Building, in order: the client area, a widget per control, their stacking,
-    // their current state, and the tab order.
+    // and their current state.
     void buildClient(QVBoxLayout* layout);
     void buildControls(QVBoxLayout* layout);
     QWidget* makeWidget(const ControlDef& c, ControlId id, QWidget* parent, QVBoxLayout* layout);
     void stackSiblings();
     void syncAll();
-    void orderTabs();
     void place(int control);
-    bool canTakeFocus(QWidget* w) const;
     void updatePlace();
 
     WindowInput& input_;
@@ -86,8 +86,6 @@ private:
     std::vector<QWidget*> widgets_;  // per control; nullptr for timers and menus
     std::vector<QAction*> actions_;  // per control; menu items only
     std::vector<QMenu*> menus_;      // per control; menus only
-    std::vector<QWidget*> tabOrder_;
-    QPointer<QWidget> lastFocus_;
     QString place_;
     bool closing_ = false;
 };

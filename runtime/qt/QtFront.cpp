@@ -60,15 +60,12 @@ void QtFront::messageBox(const MessageBox& message) {
     // The focus returns to where it was, also where no window manager hands it back.
     if (focus && focus->isVisible()) {
         focus->window()->activateWindow();
-        focus->setFocus(Qt::OtherFocusReason);
+        windows_.showFocusOf(focus);
     }
 }
 
 void QtFront::presentFrame() {
-    // A new move shows its first step at once; then one step per frame period.
-    const std::int64_t t = nowMs();
-    if (lastFrame_ < 0 || t - lastFrame_ > 4 * kFramePeriodMs) lastFrame_ = t - kFramePeriodMs;
-    const std::int64_t deadline = lastFrame_ + kFramePeriodMs;
+    const std::int64_t deadline = (pacer_.next(now()) + 999) / 1000;  // milliseconds, never early
     windows_.setInputBlocked(true);
     QEventLoop loop;
     QTimer timer;
@@ -81,7 +78,6 @@ void QtFront::presentFrame() {
         loop.exec();
     } while (nowMs() < deadline);
     windows_.setInputBlocked(false);
-    lastFrame_ = deadline;
 }
 
 void QtFront::terminate() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/Front.h"
+#include "runtime/Pacing.h"
 
 class QMessageBox;
 class QWidget;
@@ -34,9 +35,6 @@ public:
     // The runtime whose timers this clock drives.
     void attach(Runtime& rt) { rt_ = &rt; }
 
-    // Milliseconds between the frames of a paced move.
-    static constexpr int kFramePeriodMs = 12;
-
     std::int64_t now() override { return clock_.nsecsElapsed() / 1000; }
     std::int64_t nowMs() { return clock_.elapsed(); }
     void wakeAt(std::int64_t us) override;
@@ -55,7 +53,7 @@ private:
     QElapsedTimer clock_;
     QTimer wake_;
     std::int64_t wakeAt_ = -1;
-    std::int64_t lastFrame_ = -1;
+    FramePacer pacer_;
 };
 
 }  // namespace drommelby::qt

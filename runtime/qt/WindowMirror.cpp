@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -26,6 +27,31 @@
 #include "runtime/qt/TitleBar.h"
 
 namespace drommelby::qt {
+namespace {
+
+// The keys that the runtime plays itself (the toolkit keeps the menus' shortcuts and the Alt letters):
+// Tab and Shift+Tab, Space and Enter, F6 and Shift+F6, without Ctrl or Alt.
+std::optional<Key> playedKey(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers mods = e.modifiers() & ~Qt::KeypadModifier;
+    if (mods & ~Qt::ShiftModifier) return std::nullopt;
+    Key k;
+    k.shift = mods == Qt::ShiftModifier;
+    switch (e.key()) {
+        case Qt::Key_Tab: k.name = "Tab"; break;
+        case Qt::Key_Backtab:
+            k.name = "Tab";
+            k.shift = true;
+            break;
+        case Qt::Key_Space: k.name = "Space"; break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: k.name = "Enter"; break;
+        case Qt::Key_F6: k.name = "F6"; break;
+        default: return std::nullopt;
+    }
+    return k;
+}
+
+}  // namespace
 
 // One desktop-like window holding the game's windows as subwindows, each at its place.
 // (A window to screen readers: Accessible.cpp knows it by its class.)
@@ -396,6 +422,9 @@ void WindowMirror::formShown(int form) {
     if (!f) return;
     if (desktop_ && !desktop_->isVisible()) desktop_->show();
     restore(f);
+    // The focus first, so that the window the system activates has it there at once (with its mark,
+    // as a window that comes forward shows where the keyboard is).
+    window(form)->showFocus(Qt::TabFocusReason);
     if (f->isWindow() && !f->isVisible()) {
         if (r->hiddenAt) f->setGeometry(QRect(*r->hiddenAt, f->size()));
         // Showing a window asks for its activation too (the toolkit or the window manager gives
@@ -409,8 +438,6 @@ void WindowMirror::formShown(int form) {
     if (f) f->show();
     restack();
     requestActivation(form);
-    // A window that comes forward gives the focus to its first control that can take it.
-    window(form)->focusFirst();
 }
 
 // A window manager that numbers windows of one caption ("<2>") does so when it takes a window on
@@ -561,7 +588,7 @@ void WindowMirror::subWindowActivated(QMdiSubWindow* sub) {
     if (FormWindow* w = window(before)) w->reportActivation();
     if (FormWindow* w = window(now)) {
         w->reportActivation();
-        w->ensureFocus();
+        w->showFocus(Qt::ActiveWindowFocusReason);
     }
     if (now >= 0) windowActivated(now);
 }
@@ -591,7 +618,23 @@ void WindowMirror::propertyChanged(ControlId id, Property what) {
         if (const ControlState* s = rt_->peek(id)) announcer_.say(QString::fromStdString(s->caption));
 }
 
+void WindowMirror::focusChanged(int form) {
+    if (FormWindow* w = window(form)) w->showFocus(focusReason_);
+}
+
+void WindowMirror::showFocusOf(const QWidget* w) {
+    if (FormWindow* win = window(formOf(w))) win->showFocus(Qt::OtherFocusReason);
+}
+
 // --- From the windows -----------------------------------------------------------------
+
+void WindowMirror::focusTaken(ControlId id) {
+    // Where the runtime refuses it (the control cannot take the focus), the focus goes back.
+    if (!rt_ || !rt_->setFocus(id))
+        QTimer::singleShot(0, this, [this, form = id.form] {
+            if (FormWindow* w = window(form)) w->showFocus(Qt::OtherFocusReason);
+        });
+}
 
 bool WindowMirror::acceptsInput() const { return rt_ && !rt_->busy() && !blockInput_; }
 
@@ -603,14 +646,6 @@ void WindowMirror::userClick(ControlId id) {
 void WindowMirror::keyClick(ControlId id) {
     if (!acceptsInput()) return;
     rt_->clickWhereTopmost(id);  // as the pointer would: only where nothing covers it
-}
-
-void WindowMirror::nextWindow() {
-    if (acceptsInput()) rt_->cycleWindows();
-}
-
-void WindowMirror::previousWindow() {
-    if (acceptsInput()) rt_->swapFrontWindows();
 }
 
 void WindowMirror::frameClosed(int form) {
@@ -688,6 +723,9 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
             if (watched->isWidgetType()) pressFilter(static_cast<QWidget*>(watched));
             break;
+        case QEvent::FocusIn:
+            if (watched->isWidgetType()) focusFilter(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
+            break;
         case QEvent::KeyPress:
             if (keyFilter(watched, static_cast<QKeyEvent*>(event))) return true;
             break;
@@ -723,6 +761,10 @@ void WindowMirror::pressFilter(QWidget* watched) {
     }
 }
 
+void WindowMirror::focusFilter(QWidget* watched, const QFocusEvent* e) {
+    if (FormWindow* w = window(formOf(watched))) w->focusEntered(watched, e->reason());
+}
+
 bool WindowMirror::blockFilter(const QEvent* event) const {
     if (!blockInput_) return false;
     switch (event->type()) {
@@ -749,29 +791,20 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
         toldToWait_ = true;
         return true;
     }
-    if (!watched->isWidgetType() || QApplication::activeModalWidget()) return false;
+    // A message box, an open menu, or the menu bar that Alt put in keyboard mode takes its own keys.
+    if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        qobject_cast<QMenuBar*>(watched))
+        return false;
     toldToWait_ = false;
-    if (k->key() == Qt::Key_F6) {
-        const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
-        if (mods == Qt::NoModifier) {
-            nextWindow();
-            return true;
-        }
-        if (mods == Qt::ShiftModifier) {
-            previousWindow();
-            return true;
-        }
+    const auto key = playedKey(*k);
+    if (!key) return false;
+    // A held key presses once.
+    if (!k->isAutoRepeat() && acceptsInput()) {
+        focusReason_ = key->name == "Tab" && key->shift ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+        rt_->key(*key);
+        focusReason_ = Qt::OtherFocusReason;
     }
-    if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
-        // Tab goes round the window in front, never into another one.
-        FormWindow* front = activeWindow();
-        QWidget* focus = QApplication::focusWidget();
-        if (front && front->isFront() && !(focus && front->isAncestorOf(focus))) {
-            front->focusFirst(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-    }
-    return false;
+    return true;
 }
 
 }  // namespace drommelby::qt

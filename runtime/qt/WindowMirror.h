@@ -21,6 +21,7 @@
 #include "runtime/qt/Placement.h"
 
 class QDialog;
+class QFocusEvent;
 class QKeyEvent;
 class QTimer;
 class QMdiArea;
@@ -91,14 +92,16 @@ public:
     void formActivated(int form) override;
     void stackChanged() override;
     void propertyChanged(ControlId id, Property what) override;
+    void focusChanged(int form) override;
+    // The window holding this widget shows the runtime's focus again (after a message box).
+    void showFocusOf(const QWidget* w);
 
     // --- From the windows -------------------------------------------------------
     void userClick(ControlId id) override;
     void keyClick(ControlId id) override;
     void frameClosed(int form) override;
+    void focusTaken(ControlId id) override;
     void windowActivated(int form) override;
-    void nextWindow();      // F6
-    void previousWindow();  // Shift+F6
     void desktopClosed();
 
 protected:
@@ -151,9 +154,10 @@ private:
     void subWindowActivated(QMdiSubWindow* sub);
     void releaseFocus(int form);
     // The event filter's jobs, in the order it does them.
-    void exposeFilter(QObject* watched);  // a window asked for is on the screen: ask now
-    void pressFilter(QWidget* watched);   // a press chooses its window and hides the focus mark
-    // Tab and Shift+Tab stay in the window in front; a key while input is dropped asks to wait.
+    void exposeFilter(QObject* watched);                       // a window asked for is on the screen: ask now
+    void pressFilter(QWidget* watched);                        // a press chooses its window and hides the focus mark
+    void focusFilter(QWidget* watched, const QFocusEvent* e);  // the toolkit's focus entering a window
+    // Tab, Space, Enter and F6 are the runtime's; a key while input is dropped asks to wait.
     bool keyFilter(QObject* watched, QKeyEvent* k);
     bool blockFilter(const QEvent* event) const;                     // the player's input dropped while blocked
     bool hostedFilter(QObject* watched, const QEvent* event) const;  // input only to a hosted dialog
@@ -187,6 +191,8 @@ private:
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
     bool toldToWait_ = false;
+    // How a focus that the runtime moves now is shown: with the keyboard's mark only while a key moves it.
+    Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     ControlId announcedLabel_;
     QPointer<QMdiSubWindow> activeSub_;
     QPointer<QMdiSubWindow> hosted_;  // the subwindow of a dialog that runs in the desktop

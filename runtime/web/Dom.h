@@ -8,13 +8,16 @@
 
 extern "C" {
 
+// The constants the page needs, as JSON, before any other call: the control kinds by name
+// ({"kind": {"Picture": 0, ...}, "style": {"information": 64, "exclamation": 48}}).
+void drommelby_dom_constants(const char* json);
 // The desktop that holds every window, sized to hold them all.
 void drommelby_dom_desktop(int width, int height);
 // A window, hidden until shown.  `background`: the picture of its client area, or "".
 void drommelby_dom_window(int form, const char* name, const char* caption, int left, int top, int width, int height,
                           const char* background, const char* icon, int dialog);
-// A control of a window, inside its container (`parent` -1: the client area),
-// at `order` among its siblings in reading order; `z` stacks it among them.
+// A control of a window, inside its container (`parent` -1: the client area);
+// `z` stacks it among its siblings.
 void drommelby_dom_control(int form, int control, int parent, int kind, const char* name, const char* caption, int left,
                            int top, int width, int height, const char* picture, std::uint32_t back,
                            const char* accessibleName, int pressable, const char* shortcut, int z);
@@ -22,6 +25,7 @@ void drommelby_dom_show(int form);
 void drommelby_dom_hide(int form);
 void drommelby_dom_remove(int form);
 void drommelby_dom_activate(int form);                  // -1: none
+void drommelby_dom_focus(int form, int control);        // the control with the keyboard's focus; -1: none
 void drommelby_dom_stack(const int* forms, int count);  // front to back
 void drommelby_dom_visible(int form, int control, int visible);
 void drommelby_dom_enabled(int form, int control, int enabled);

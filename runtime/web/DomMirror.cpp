@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Keys.h"
@@ -19,12 +20,34 @@ DomMirror* g_mirror = nullptr;  // the page has one game
 
 std::string pictureName(const std::optional<AssetSpec>& a) { return a ? a->name : std::string(); }
 
+// What the page must not spell out itself: the control kinds and the message box styles.
+std::string constants() {
+    static constexpr std::pair<Kind, const char*> kKinds[] = {
+        {Kind::Picture, "Picture"}, {Kind::Button, "Button"}, {Kind::Label, "Label"},       {Kind::Option, "Option"},
+        {Kind::Timer, "Timer"},     {Kind::Menu, "Menu"},     {Kind::MenuItem, "MenuItem"},
+    };
+    std::string kinds;
+    for (const auto& [kind, name] : kKinds) {
+        if (!kinds.empty()) kinds += ", ";
+        kinds += "\"" + std::string(name) + "\": " + std::to_string(static_cast<int>(kind));
+    }
+    return "{\"kind\": {" + kinds + "}, \"style\": {\"information\": " + std::to_string(kStyleInformation) +
+           ", \"exclamation\": " + std::to_string(kStyleExclamation) + "}}";
+}
+
+// A control of the game, or none: what the page hands over is not trusted.
+bool known(const Runtime& rt, int form, int control) {
+    return form >= 0 && form < rt.formCount() && control >= 0 &&
+           control < static_cast<int>(rt.form(form).controls.size());
+}
+
 }  // namespace
 
 void DomMirror::attach(Runtime& rt, ControlId informationLine) {
     rt_ = &rt;
     line_ = informationLine;
     g_mirror = this;
+    drommelby_dom_constants(constants().c_str());
     // The desktop holds every window at its place.
     int w = 0, h = 0;
     for (int f = 0; f < rt.formCount(); ++f) {
@@ -47,8 +70,8 @@ void DomMirror::formLoaded(int form) {
     const Rect cr = rt_->clientRect(form);
     drommelby_dom_window(form, d.name.c_str(), d.caption.c_str(), toPixels(d.left), toPixels(d.top), cr.w, cr.h,
                          pictureName(d.bitmap).c_str(), d.icon.c_str(), d.dialog ? 1 : 0);
-    // Each container's children in reading order (top to bottom, left to right), which
-    // is the order Tab follows; the first in the table lies on top.
+    // Each container's children in reading order (top to bottom, left to right), for screen
+    // readers' reading; Tab follows the runtime's order.  The first in the table lies on top.
     std::vector<int> parents{-1};
     for (std::size_t i = 0; i < d.controls.size(); ++i) parents.push_back(static_cast<int>(i));
     for (int parent : parents) {
@@ -79,13 +102,21 @@ void DomMirror::formLoaded(int form) {
 void DomMirror::formShown(int form) {
     drommelby_dom_show(form);
     stackChanged();
+    showFocus(form);
 }
 
 void DomMirror::formHidden(int form) { drommelby_dom_hide(form); }
 
 void DomMirror::formUnloaded(int form) { drommelby_dom_remove(form); }
 
-void DomMirror::formActivated(int form) { drommelby_dom_activate(form); }
+void DomMirror::formActivated(int form) {
+    if (form >= 0) showFocus(form);
+    drommelby_dom_activate(form);
+}
+
+void DomMirror::focusChanged(int form) { showFocus(form); }
+
+void DomMirror::showFocus(int form) { drommelby_dom_focus(form, rt_->focusOf(form).control); }
 
 void DomMirror::stackChanged() {
     const std::vector<int> order = rt_->windows();
@@ -139,10 +170,6 @@ void DomMirror::frameClosed(int form) {
     if (acceptsInput()) rt_->closeByFrame(form);
 }
 
-void DomMirror::nextWindow() {
-    if (acceptsInput()) rt_->cycleWindows();  // F6
-}
-
 }  // namespace drommelby::web
 
 // The page's entry points.  Those that may run a handler can suspend (a message
@@ -177,8 +204,38 @@ EMSCRIPTEN_KEEPALIVE void drommelby_activate(int form) {
     if (g_mirror) g_mirror->frameClicked(form);
 }
 
-EMSCRIPTEN_KEEPALIVE void drommelby_next_window() {
-    if (g_mirror) g_mirror->nextWindow();
+// The page moved the focus itself (a screen reader): 1 if the runtime takes it there, else 0 and
+// the page puts it back where the runtime has it.
+EMSCRIPTEN_KEEPALIVE int drommelby_set_focus(int form, int control) {
+    if (!g_mirror || !drommelby::web::known(*g_mirror->runtime(), form, control)) return 0;
+    return g_mirror->runtime()->setFocus({form, control}) ? 1 : 0;
+}
+
+// For the tests: the controls Tab visits in a window now, in order, as "FORM.CONTROL" names
+// separated by spaces.
+EMSCRIPTEN_KEEPALIVE const char* drommelby_tab_order(int form) {
+    static std::string names;
+    names.clear();
+    if (!g_mirror || form < 0 || form >= g_mirror->runtime()->formCount()) return names.c_str();
+    for (drommelby::ControlId id : g_mirror->runtime()->tabOrder(form)) {
+        if (!names.empty()) names += ' ';
+        names += g_mirror->runtime()->nameOf(id);
+    }
+    return names.c_str();
+}
+
+// The pointer opened a menu: its items' letters now pick them, as after its Alt letter.
+EMSCRIPTEN_KEEPALIVE void drommelby_menu_opened(int form, int control) {
+    if (g_mirror && drommelby::web::known(*g_mirror->runtime(), form, control))
+        g_mirror->runtime()->openMenuOf({form, control});
+}
+
+// The item of an open menu that a letter ("Q") picks, or -1.
+EMSCRIPTEN_KEEPALIVE int drommelby_menu_item(int form, int menu, const char* letter) {
+    if (!g_mirror || !drommelby::web::known(*g_mirror->runtime(), form, menu) || !letter || !letter[0] || letter[1])
+        return -1;
+    const auto k = drommelby::parseKey(letter);
+    return k ? g_mirror->runtime()->menuItemFor({form, menu}, k->letter()) : -1;
 }
 
 // The menu that a key opened in the active window (its control index), or -1.
@@ -188,8 +245,7 @@ EMSCRIPTEN_KEEPALIVE int drommelby_open_menu() { return g_mirror ? g_mirror->run
 EMSCRIPTEN_KEEPALIVE int drommelby_reachable(int form, int control) {
     if (!g_mirror) return -1;
     const drommelby::Runtime& rt = *g_mirror->runtime();
-    if (form < 0 || form >= rt.formCount() || control < 0 || control >= static_cast<int>(rt.form(form).controls.size()))
-        return -1;
+    if (!drommelby::web::known(rt, form, control)) return -1;
     const auto p = rt.reachablePoint({form, control});
     if (!p || rt.hitTest(form, *p) != drommelby::ControlId{form, control}) return -1;
     return p->x * 65536 + p->y;

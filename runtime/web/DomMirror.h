@@ -28,6 +28,7 @@ public:
     void formActivated(int form) override;
     void stackChanged() override;
     void propertyChanged(ControlId id, Property what) override;
+    void focusChanged(int form) override;
 
     // --- From the page (see the exported functions in DomMirror.cpp) -------------
     // A pointer click at a pixel of a window's client area, hit-tested by the model.
@@ -38,11 +39,11 @@ public:
     bool key(const Key& k);
     void frameClicked(int form);
     void frameClosed(int form);
-    void nextWindow();
 
 private:
     bool acceptsInput() const;
     void sync(ControlId id, Property what);
+    void showFocus(int form);
 
     Runtime* rt_ = nullptr;
     ControlId line_;

@@ -46,13 +46,9 @@ void WebFront::messageBox(const MessageBox& box) {
 }
 
 void WebFront::presentFrame() {
-    // A new move shows its first step at once; then one step per frame period.  The page
-    // paints while the handler waits; ticks wait, input is dropped.
-    const std::int64_t t = now() / 1000;
-    if (lastFrame_ < 0 || t - lastFrame_ > 4 * kFramePeriodMs) lastFrame_ = t - kFramePeriodMs;
-    const std::int64_t deadline = lastFrame_ + kFramePeriodMs;
-    while (now() < deadline * 1000) drommelby_dom_sleep(static_cast<double>(deadline * 1000 - now()) / 1000.0);
-    lastFrame_ = deadline;
+    // The page paints while the handler waits; ticks wait, input is dropped.
+    const std::int64_t deadline = pacer_.next(now());
+    while (now() < deadline) drommelby_dom_sleep(static_cast<double>(deadline - now()) / 1000.0);
 }
 
 void WebFront::terminate() {

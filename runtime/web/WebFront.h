@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/Front.h"
+#include "runtime/Pacing.h"
 
 namespace drommelby {
 class Runtime;
@@ -19,9 +20,6 @@ public:
     WebFront();
     // The runtime whose timers this clock drives.
     void attach(Runtime& rt);
-
-    // Milliseconds between the frames of a paced move, as in the windowed front.
-    static constexpr int kFramePeriodMs = 12;
 
     std::int64_t now() override;
     void wakeAt(std::int64_t us) override;
@@ -38,7 +36,7 @@ private:
     Runtime* rt_ = nullptr;
     double start_ = 0;  // milliseconds on the page's clock
     std::int64_t wakeAt_ = -1;
-    std::int64_t lastFrame_ = -1;
+    FramePacer pacer_;
 };
 
 }  // namespace drommelby::web

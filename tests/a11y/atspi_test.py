@@ -8,7 +8,7 @@ modes: the option buttons are radio buttons, the death window and the quit
 question dialogs, and every window has a name of its own.
 
 Run inside an X server and a D-Bus session with the accessibility bus up
-(tests/a11y/atspi_test.sh does that).  Usage: atspi_test.py DROMMELBY EVERY_WINDOW
+(tests/a11y/atspi_test.sh does that).  Usage: atspi_test.py DROMMELBY EVERY_WINDOW LAYOUT.json
 """
 
 import os
@@ -18,6 +18,8 @@ import time
 
 import pyatspi
 from gi.repository import GLib
+
+from orca_play import Layout
 
 
 def find(node, pred, depth=0):
@@ -138,7 +140,13 @@ def play(game):
         stop(proc)
 
 
-def every_window(every, mode):
+def scene_names(layout):
+    """Per scene of the layout (a window that shares its caption with others), the names it can
+    have by its place."""
+    return [names for names in map(layout.window_names, layout.forms) if any(", " in n for n in names)]
+
+
+def every_window(every, mode, scenes):
     proc = subprocess.Popen([every] + mode, env=ENV)
     try:
         app = app_of(pyatspi.Registry.getDesktop(0), proc)
@@ -157,8 +165,9 @@ def every_window(every, mode):
             sys.exit(f"FAIL {mode}: dialogs {dialogs}")
         frames = [f.name for f in find_all(app, lambda n: n.getRole() == pyatspi.ROLE_FRAME)
                   if f.name.startswith("Drommelby II, ")]
-        if len(frames) != 11 or len(set(frames)) != 11:
-            sys.exit(f"FAIL {mode}: the scenes are not each named by their place: {frames}")
+        named = [[n for n in names if n in frames] for names in scenes]
+        if len(frames) != len(scenes) or len(set(frames)) != len(frames) or any(len(n) != 1 for n in named):
+            sys.exit(f"FAIL {mode}: the {len(scenes)} scenes are not each named by their place: {frames}")
         print(f"every window {' '.join(mode) or '(separate windows)'}: radio buttons {names}, dialogs {dialogs}, "
               f"{len(frames)} scenes by their place")
     finally:
@@ -166,10 +175,11 @@ def every_window(every, mode):
 
 
 def main():
-    game, every = sys.argv[1:3]
+    game, every, layout = sys.argv[1:4]
+    scenes = scene_names(Layout(layout))
     play(game)
-    every_window(every, [])
-    every_window(every, ["--desktop"])
+    every_window(every, [], scenes)
+    every_window(every, ["--desktop"], scenes)
     print("PASS")
 
 

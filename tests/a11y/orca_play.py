@@ -160,9 +160,28 @@ def focused(utterance):
     return utterance.endswith(".") and not utterance.startswith("notification ") and window_of(utterance) is None
 
 
+def steps(transcript):
+    """The effects of each command of a headless transcript, in order (what comes before the first
+    command, the start-up, is step 0), and whether it showed or hid a window."""
+    out, moved = [[]], [False]
+    for line in transcript:
+        if line.startswith("> "):
+            out.append([])
+            moved.append(False)
+        else:
+            out[-1].extend(effects([line]))
+            moved[-1] |= re.match(r"^(show|hide|unload) ", line) is not None
+    return out, moved
+
+
 class Player:
-    def __init__(self, game, layout, outdir, desktop):
+    def __init__(self, game, layout, outdir, desktop, script):
         self.layout = layout
+        # What each step of the script does, from the same script played headless: after each
+        # step the player waits for the game to have done it and for Orca to have said it.
+        headless = subprocess.run([game, "--script", script], capture_output=True, text=True, check=True)
+        self.steps, self.moved = steps(headless.stdout.splitlines())
+        self.done = 0  # effects of the steps played so far
         self.outdir = outdir
         self.log = Log(os.path.join(outdir, "orca.log"))
         self.keys = []  # (log line index when pressed, key)
@@ -189,6 +208,68 @@ class Player:
                     return s
             time.sleep(0.03)
         self.fail(f"Orca did not say {what} within {timeout} s")
+
+    def until(self, cond, timeout, what):
+        """Waits for `cond()` (it reads the log or the game's trace), failing after `timeout` s."""
+        end = time.time() + timeout
+        while time.time() < end:
+            self.log.poll()
+            if cond():
+                return
+            time.sleep(0.03)
+        self.fail(f"{what} within {timeout} s")
+
+    def played(self):
+        with open(self.trace_path) as f:
+            return effects(f.read().splitlines())
+
+    def effect(self, n):
+        """The answer to the key of command `n`: the game's first effect of it, if it has any."""
+        if n >= len(self.steps) or not self.steps[n]:
+            return None
+        return lambda start: len(self.played()) > self.done
+
+    def window_and_focus(self, start):
+        """Whether Orca, since log line `start`, named a window and then the control with its focus."""
+        said = self.log.said(start)
+        at = next((i for i in range(len(said) - 1, -1, -1) if window_of(said[i]) is not None), None)
+        return at is not None and any(focused(s) for s in said[at + 1:])
+
+    def finish_step(self, n, start):
+        """Waits until the game has done what command `n` of the script does (its trace has the
+        command's effects) and Orca has said it: every message written, each message box (answered
+        with Enter), and the window that comes forward when the command shows or hides one.  Each
+        is an event: no key is pressed while something of the step is still to come, so nothing
+        said late is taken for the answer to a later key."""
+        want = self.steps[n] if n < len(self.steps) else []
+        base, i = self.done, 0
+        while True:
+            j = next((k for k in range(i, len(want)) if want[k][0] == "msgbox"), len(want) - 1)
+            expected = [e for step in self.steps[:n] for e in step] + want[:j + 1]
+            self.until(lambda: len(self.played()) >= len(expected), 2 * STEP_TIMEOUT,
+                       f"the game did not do {want[i:j + 1]} (command {n} of the script)")
+            played = self.played()[:len(expected)]
+            if played != expected:
+                self.fail(f"the keys did not play the script at its command {n}: played {played[base:]}, "
+                          f"the script gives {expected[base:]}")
+            for kind, text in want[i:j + 1]:
+                if kind == "line" and text:
+                    self.until(lambda: any(s in ("notification " + text, "notification " + text + ".")
+                                           for s in self.log.said(start)), STEP_TIMEOUT, f"Orca did not say {text!r}")
+            if j < i or want[j][0] != "msgbox":
+                break
+            self.until(lambda: any(s.startswith("alert ") for s in self.log.said(start)), STEP_TIMEOUT,
+                       "Orca did not announce the message box")
+            start = self.log.mark()
+            self.key("Return", lambda st: self.window_and_focus(st) or self.game.poll() is not None
+                     or any(s.startswith("alert ") for s in self.log.said(st)))
+            i = j + 1
+        self.done = base + len(want)
+        if n < len(self.moved) and self.moved[n] and all(kind != "terminate" for kind, _ in want):
+            self.until(lambda: self.window_and_focus(start), STEP_TIMEOUT,
+                       "Orca did not name the window that came forward, and its focus,")
+        self.quiet(0.3)
+        self.heard(start)
 
     def quiet(self, period=0.35, limit=STEP_TIMEOUT):
         """Waits until Orca has logged nothing for `period` seconds."""
@@ -219,37 +300,37 @@ class Player:
         sys.exit(f"FAIL: {why}\n  last spoken:\n{tail}")
 
     # --- keys -----------------------------------------------------------------------------
-    def key(self, name, settle=None, after=0.15):
-        """Presses a key; `settle`: a predicate on an utterance to wait for (and then `after`
-        seconds of quiet), else Orca's quiet."""
+    def key(self, name, answered=None):
+        """Presses a key and waits for its answer: `answered(start)`, a condition on what Orca said
+        since log line `start`, else Orca's quiet.  A key that the game dropped (it says "Please
+        wait.") is pressed again once the game takes input."""
         for _ in range(20):
             start = self.log.mark()
             self.keys.append((start, name))
             subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-            if settle:
-                told = self.wait_for(lambda s: s == WAIT or settle(s), STEP_TIMEOUT, f"anything after {name}", start)
-                if told == WAIT:  # the game is busy and dropped the key: wait a while, and press it again
-                    self.waits += 1
-                    time.sleep(5)
-                    self.quiet()
-                    continue
-                if after:
-                    self.quiet(after)
+            if answered:
+                self.until(lambda: WAIT in self.log.said(start) or answered(start), STEP_TIMEOUT,
+                           f"Orca did not say anything after {name}")
             else:
                 self.quiet(0.3)
+            if WAIT in self.log.said(start):  # the game is busy and dropped the key: wait a while, and press it again
+                self.waits += 1
+                time.sleep(5)
+                self.quiet()
+                continue
             self.heard(start)
             return self.log.said(start)
         self.fail(f"the game keeps dropping {name}")
 
     def bring_forward(self, form):
         names = self.layout.window_names(form)
-        announced = lambda s: window_of(s) is not None  # noqa: E731
+        # The answer to F6 is complete once Orca has named the window and then its focus.
         if self.front not in names and len(self.recent) > 1 and self.recent[1] in names:
-            self.key("shift+F6", settle=announced)  # back to the window before
+            self.key("shift+F6", self.window_and_focus)  # back to the window before
         for _ in range(30):
             if self.front in names:
                 return
-            self.key("F6", settle=announced)
+            self.key("F6", self.window_and_focus)
         self.fail(f"F6 does not bring {' / '.join(names)} forward")
 
     def move_focus(self, form, control):
@@ -264,51 +345,50 @@ class Player:
         for _ in range(40):
             if self.focus and self.focus.startswith(want):
                 return
-            self.key("shift+Tab" if back else "Tab", settle=focused, after=0)
+            self.key("shift+Tab" if back else "Tab", lambda start: any(focused(s) for s in self.log.said(start)))
         self.fail(f"Tab does not reach {want!r} in {self.front!r}")
 
     # --- the script -------------------------------------------------------------------------
     def play(self, script):
-        self.quiet(0.6)
-        self.heard(0)
-        for n, raw in enumerate(open(script), 1):
+        # The game is up once Orca has named its first window and the focus in it.
+        self.until(lambda: self.window_and_focus(0), 60, "Orca did not name the game's first window")
+        self.finish_step(0, 0)
+        n = 0  # the script's commands, as the headless transcript counts them
+        for number, raw in enumerate(open(script), 1):
             line = raw.split("#", 1)[0].strip()
             if not line:
                 continue
             op, *args = line.split()
+            n += 1
             if op == "print":
                 continue
             if self.game.poll() is not None:
-                self.fail(f"the game ended before line {n}: {line}")
+                self.fail(f"the game ended before line {number}: {line}")
             if op == "click":
                 form, control = args[0].split(".")
                 self.bring_forward(form)
                 self.move_focus(form, control)
-                self.key("space")
+                start = self.log.mark()
+                self.key("space", self.effect(n))
             elif op == "activate":
+                start = self.log.mark()
                 self.bring_forward(args[0])
             elif op == "key":
                 *mods, name = args[0].split("+")
-                self.key("+".join([m.lower() for m in mods] + [name.lower() if len(name) == 1 else name]))
+                keys = "+".join([m.lower() for m in mods] + [name.lower() if len(name) == 1 else name])
+                start = self.log.mark()
+                self.key(keys, self.effect(n))
             elif op == "wait":
-                time.sleep(int(args[0]) / 1000 + 0.5)
-                self.quiet()
-                self.heard(self.keys[-1][0] if self.keys else 0)
+                start = self.log.mark()
+                time.sleep(int(args[0]) / 1000)  # the game's timers run on real time
             else:
-                self.fail(f"line {n}: cannot play {line!r} by keys")
-            self.answer_boxes()
+                self.fail(f"line {number}: cannot play {line!r} by keys")
+            self.finish_step(n, start)
         for _ in range(50):
             if self.game.poll() is not None:
                 break
             time.sleep(0.1)
         self.quiet()
-
-    def answer_boxes(self):
-        """A message box that Orca announced ("alert TITLE", then its text) is answered with Enter."""
-        for _ in range(5):
-            if self.game.poll() is not None or not any(s.startswith("alert ") for s in self.log.said(self.keys[-1][0])):
-                return
-            self.key("Return")
 
     def stop(self):
         for p in (self.game, self.orca):
@@ -405,7 +485,7 @@ def main():
     game, layout, script, outdir = sys.argv[1:5]
     desktop = "--desktop" in sys.argv[5:]
     os.makedirs(outdir, exist_ok=True)
-    player = Player(game, Layout(layout), outdir, desktop)
+    player = Player(game, Layout(layout), outdir, desktop, script)
     try:
         player.play(script)
     finally:

@@ -8,7 +8,7 @@ game=$(realpath "$1") layoutdump=$(realpath "$2") script=$(realpath "$3") out=$4
 shift 4
 here=$(cd "$(dirname "$0")" && pwd)
 launcher=/usr/libexec/at-spi-bus-launcher
-for need in orca speech-dispatcher xvfb-run xdotool dbus-run-session "$launcher"; do
+for need in orca speech-dispatcher Xvfb xdotool dbus-run-session gdbus "$launcher"; do
   command -v "$need" >/dev/null || [ -x "$need" ] || { echo "skipped: $need is not installed"; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: python3-pyatspi is not installed"; exit 77; }
@@ -28,10 +28,12 @@ export HOME=$out/home XDG_RUNTIME_DIR=$out/run XDG_CONFIG_HOME=$out/home/.config
 export XDG_DATA_HOME=$out/home/.local/share XDG_CACHE_HOME=$out/home/.cache
 export GAME=$game HERE=$here LAUNCHER=$launcher SCRIPT=$script OUT=$out MODE="$*"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" dbus-run-session -- bash -c '
+. "$here/../xserver.sh"
+start_xvfb -screen 0 1024x768x24 -nolisten tcp
+dbus-run-session -- bash -c '
   "$LAUNCHER" --launch-immediately & bus=$!
   speech-dispatcher --run-single --timeout 0 >"$OUT/speechd.out" 2>&1 & speech=$!
   trap "kill $speech $bus 2>/dev/null; wait 2>/dev/null" EXIT
-  sleep 1
+  gdbus wait --session --timeout 60 org.a11y.Bus  # the accessibility bus is up
   /usr/bin/python3 "$HERE/orca_play.py" "$GAME" "$OUT/layout.json" "$SCRIPT" "$OUT" $MODE
 '

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -167,6 +168,95 @@ private slots:
                          qPrintable(QStringLiteral("%1: Shift+Tab %2").arg(where(g, f)).arg(i)));
             }
         }
+    }
+
+    // The jack raises the rock over the stone that has the focus: the focus moves on, and what
+    // screen readers are told has it is what Space presses.
+    void spacePressesTheControlScreenReadersAreToldHasTheFocus_data() { modes(); }
+    void spacePressesTheControlScreenReadersAreToldHasTheFocus() {
+        QFETCH(Mode, mode);
+        GuiGame g(mode);
+        Runtime& rt = g.rt();
+        QTest::mouseClick(g.widget("title.Command1"), Qt::LeftButton);
+        const int clearing = g.form("Form3");
+        QVERIFY(g.bringForward(clearing));
+        QWidget* stone = g.widget("Form3.Picture2");
+        for (int i = 0; i < 10 && QApplication::focusWidget() != stone; ++i) press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), stone);
+        Heard heard(g);
+        g.game.setLine("Trowel");
+        press(Qt::Key_Space);
+        g.game.setLine("Jack");
+        press(Qt::Key_Space);
+        QVERIFY(rt.visible(rt.find("Form3.Picture3")));  // the raised rock covers the stone
+        auto told = [&] {
+            for (auto it = heard.all.crbegin(); it != heard.all.crend(); ++it)
+                if (it->startsWith(QStringLiteral("focus "))) return it->mid(6).section(QStringLiteral(" in "), 0, 0);
+            return QString();
+        };
+        auto nameOf = [&](ControlId id) {
+            return QAccessible::queryAccessibleInterface(g.windows.window(clearing)->widgetOf(id.control))
+                ->text(QAccessible::Name);
+        };
+        QVERIFY(rt.focusOf(clearing).valid() && rt.focusOf(clearing) != rt.find("Form3.Picture2"));
+        for (int i = 0; i < 10 && rt.focusOf(clearing) != rt.find("Form3.Picture3"); ++i) {
+            QCOMPARE(QApplication::focusWidget(), g.windows.window(clearing)->widgetOf(rt.focusOf(clearing).control));
+            QVERIFY2(told() == nameOf(rt.focusOf(clearing)), qPrintable(told()));
+            press(Qt::Key_Tab);
+        }
+        QCOMPARE(told(), QStringLiteral("raised rock"));
+        g.game.setLine("Look");
+        press(Qt::Key_Space);
+        QVERIFY(rt.isVisible(g.form("inrock")));  // under the rock, not West
+        QVERIFY(rt.isVisible(clearing));
+    }
+
+    // The game moves the focus of a window behind the front one (an item used up): that window stays
+    // behind, and shows the moved focus when it comes forward.
+    void aFocusMovedBehindTheFrontWindowStaysThere_data() { modes(); }
+    void aFocusMovedBehindTheFrontWindowStaysThere() {
+        QFETCH(Mode, mode);
+        GuiGame g(mode);
+        Runtime& rt = g.rt();
+        QTest::mouseClick(g.widget("title.Command1"), Qt::LeftButton);
+        const int inven = g.form("inven"), outside = g.form("Form1");
+        for (const char* item : {"inven.Label4", "inven.Label10"}) rt.setVisible(rt.find(item), true);
+        QVERIFY(g.bringForward(inven));
+        QVERIFY(rt.setFocus(rt.find("inven.Label4")));
+        QCOMPARE(QApplication::focusWidget(), g.widget("inven.Label4"));
+        rt.activate(outside);
+        QVERIFY(g.waitFront(outside));
+        QWidget* before = QApplication::focusWidget();
+        rt.setVisible(rt.find("inven.Label4"), false);  // the dynamite used up
+        QCOMPARE(rt.focusOf(inven), rt.find("inven.Label10"));
+        QTest::qWait(50);
+        QVERIFY(g.windows.window(outside)->isFront());
+        QCOMPARE(QApplication::focusWidget(), before);
+        rt.activate(inven);
+        QVERIFY(g.waitFront(inven));
+        QTRY_COMPARE(QApplication::focusWidget(), g.widget("inven.Label10"));
+    }
+
+    // Alt alone puts the menu bar in keyboard mode: Enter then opens its menu, and is no key of the game.
+    void theMenuBarTakesItsOwnKeysAfterAlt_data() { modes(); }
+    void theMenuBarTakesItsOwnKeysAfterAlt() {
+        QFETCH(Mode, mode);
+        GuiGame g(mode);
+        Runtime& rt = g.rt();
+        QTest::mouseClick(g.widget("title.Command1"), Qt::LeftButton);
+        const int info = g.form("info");
+        QVERIFY(g.bringForward(info));
+        QVERIFY(rt.setFocus(rt.find("info.Command6")));  // Hand: what Space would press
+        press(Qt::Key_Alt);
+        QVERIFY(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(g.game.line(), std::string());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), g.widget("info.Command6"));
+        press(Qt::Key_Space);
+        QCOMPARE(g.game.line(), std::string("Hand"));
     }
 
     void shiftF6GoesBackAndForthBetweenTheLastTwoWindows_data() { modes(); }

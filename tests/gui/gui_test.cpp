@@ -21,6 +21,8 @@
 
 #include "app/WindowedGame.h"
 #include "core/Game.h"
+#include "runtime/HeadlessFront.h"
+#include "runtime/qt/Assets.h"
 #include "runtime/qt/Look.h"
 #include "runtime/qt/QtFront.h"
 #include "runtime/qt/WindowMirror.h"
@@ -564,6 +566,24 @@ private slots:
         };
         QCOMPARE(bytes("Form5.Picture6"), bytes("Form5.Picture5"));
         QCOMPARE(bytes("drawer2.Picture1"), bytes("indrawer.Picture1"));
+    }
+
+    void aMissingBitmapStopsTheProgramNamingTheFile() {
+        HeadlessFront front;
+        Runtime rt(front);
+        FormDef f("probe", "Probe", 0, 0, 1500, 1500);
+        f.picture("Picture1", "", 0, 0, 300, 300, 20, 20, 8);
+        rt.define(f);
+        try {
+            checkAssets(rt);
+            QFAIL("a window without its pictures passed");
+        } catch (const std::runtime_error& e) {
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral(
+                         "the window probe shows a picture the program does not have: assets/probe.Picture1.bmp"));
+        }
+        GuiGame g;  // the game's own windows have all theirs
+        checkAssets(g.rt());
     }
 
     void theWalkIsPresentedStepByStep() {

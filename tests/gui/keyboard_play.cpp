@@ -2,7 +2,8 @@
 // Plays the winning game in real windows with key presses alone: F6 to bring
 // a window forward, Tab to move the focus, Space to press, Enter on message
 // boxes. On an X server the keys go through it (XTest), as a keyboard's do.
-// Prints the trace (milliseconds since start) and the keys pressed.
+// Prints the trace (milliseconds since start, with every key the game took)
+// and the keys pressed.
 //
 // Usage: keyboard_play WALKTHROUGH.script [TRACE_FILE]
 #include <QAbstractButton>
@@ -130,6 +131,7 @@ int main(int argc, char** argv) try {
     if (argc > 2) traceFile.open(argv[2]);
     std::ostream& traceOut = argc > 2 ? static_cast<std::ostream&>(traceFile) : std::cerr;
     Transcript trace(rt, traceOut, game.lineId(), [&front] { return std::to_string(front.nowMs()) + " "; });
+    trace.recordKeys(true);  // so that the game can be played again headless from its trace
     rt.addObserver(trace);
 
     auto parsed = parseScript(text.str(), rt);

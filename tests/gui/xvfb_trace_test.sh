@@ -4,13 +4,15 @@
 # real pointer click on Start shows in the trace.
 set -euo pipefail
 bin=$(realpath "$1")
-for tool in xvfb-run xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../xserver.sh"
+start_xvfb -screen 0 1024x768x24 -nolisten tcp
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 export BIN=$bin WORK=$work
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+bash -c '
   set -euo pipefail
   "$BIN" --trace 2>"$WORK/trace" &
   pid=$!

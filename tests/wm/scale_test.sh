@@ -4,23 +4,27 @@
 # fits is used and said once on standard error; the title window is where that scale puts it.
 set -euo pipefail
 bin=$(realpath "$1")
-for tool in xvfb-run xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../xserver.sh"
+trap 'stop_xvfb; rm -rf "$work"' EXIT
 export BIN=$bin WORK=$work XDG_RUNTIME_DIR=$work
 fail=0
 # screen, option, the scale used, the message expected (empty: none)
 while read -r screen option used message; do
   message=${message//_/ }
-  xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
+  start_xvfb -screen 0 "${screen}x24" -nolisten tcp
+  trap 'stop_xvfb; rm -rf "$work"' EXIT
+  bash -c '
     "$BIN" $1 --trace 2>"$WORK/err" &
     pid=$!
     trap "kill $pid 2>/dev/null || true" EXIT
     wid=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid --name "^Drommelby II\$" | head -n1)
     xwininfo -id "$wid" | awk "/Absolute upper-left X/ {x=\$4} /Absolute upper-left Y/ {y=\$4} /Width:/ {w=\$2} /Height:/ {h=\$2} END {print x\",\"y\" \"w\"x\"h}" >"$WORK/geometry"
   ' _ "$option"
+  stop_xvfb
   want="$((116 * used)),$((138 * used)) $((429 * used))x$((213 * used))"
   got=$(cat "$work/geometry")
   said=$(grep -c "^drommelby: " "$work/err" || true)

@@ -27,8 +27,25 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Bitmaps that are the very same picture as another.
-SAME_AS = {"Form5.Picture6": "Form5.Picture5", "drawer2.Picture1": "indrawer.Picture1"}
+
+def same_as():
+    """Bitmaps that are the very same picture as another, from same_as.txt: name -> the other's name."""
+    out = {}
+    with open(os.path.join(HERE, "same_as.txt"), encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            name, colon, other = (part.strip() for part in line.partition(":"))
+            if not colon or not name or not other or " " in other:
+                raise SystemExit(f"same_as.txt:{n}: not \"NAME: OTHER\": {line!r}")
+            if name in out:
+                raise SystemExit(f"same_as.txt:{n}: {name} named twice")
+            out[name] = other
+    return out
+
+
+SAME_AS = same_as()
 
 
 def recipes():
