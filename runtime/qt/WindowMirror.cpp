@@ -791,9 +791,10 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
         toldToWait_ = true;
         return true;
     }
-    // A message box, an open menu, or the menu bar that Alt put in keyboard mode takes its own keys.
+    // A message box (modal, or hosted in the desktop), an open menu, or the menu bar that Alt put in
+    // keyboard mode takes its own keys.
     if (!watched->isWidgetType() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
-        qobject_cast<QMenuBar*>(watched))
+        qobject_cast<QMenuBar*>(watched) || (hosted_ && hosted_->isVisible()))
         return false;
     toldToWait_ = false;
     const auto key = playedKey(*k);
