@@ -4,6 +4,9 @@
 # make check: the fast loop, the unit and transcript tests (no display needed).
 BUILD := build/default
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+# The real-client tests (window managers, Orca, browsers, Wine) mostly wait on their clients, each on a
+# display of its own: at least six run side by side, also on a machine of two cores.
+TEST_JOBS := $(shell n=$(JOBS); [ $$n -ge 6 ] || n=6; echo $$n)
 
 .PHONY: all deps build play test check clean assets screenshots sanitize fuzz monkey bench package lint format web \
 	web-build windows
@@ -37,7 +40,7 @@ play: build
 	@$(BUILD)/drommelby
 
 test: build web-build windows
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # The browser edition: builds the site into build/web/site and serves it on 127.0.0.1:8080.
 WEB_PORT ?= 8080

@@ -134,9 +134,15 @@ def main():
 
         def forward(form):
             for turn in range(30):
-                if js(state)[0] == form:
+                front = js(state)[0]
+                if front == form:
                     return
                 key("shift+F6" if turn == 0 else "F6")
+                # The next key only once this one has brought a window forward: on a busy machine the
+                # page may take its time, and a key sent early would carry the window past.
+                end = time.time() + 5
+                while time.time() < end and js(state)[0] == front:
+                    time.sleep(0.05)
             raise AssertionError("F6 did not bring %s forward" % form)
 
         def listen(since):
