@@ -6,7 +6,7 @@ BUILD := build/default
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps build play test check clean assets screenshots sanitize fuzz monkey bench package lint format web \
-	web-build
+	web-build windows
 
 all: build
 
@@ -36,7 +36,7 @@ play: build
 	  echo "There is no display here; run 'xvfb-run make play' to play on a virtual one."; exit 1; fi
 	@$(BUILD)/drommelby
 
-test: build web-build
+test: build web-build windows
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The browser edition: builds the site into build/web/site and serves it on 127.0.0.1:8080.
@@ -71,8 +71,13 @@ fuzz: $(DEPS_STAMP)
 	@cd build/fuzz && ./script_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -dict=../../tests/fuzz/script.dict \
 	  -print_final_stats=1 corpus 2>&1 | tail -n 12
 
+# The Windows edition, cross-built with mingw-w64: build/windows/drommelby.exe, its zip and its installer.
+windows: deps
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+
 # Start-up, memory, idle cost, the fuse, the walk and the engine, against the floor.
-bench: build web-build
+bench: build web-build windows
 	@bench/run.sh $(BUILD)
 
 # The long monkey: ten million events over a hundred seeds.

@@ -8,6 +8,11 @@
 #ifndef DROMMELBY_NO_GUI
 #include "app/Windows.h"
 #endif
+#ifdef DROMMELBY_WIN32
+#include <vector>
+
+#include "app/win/Console.h"
+#endif
 
 namespace {
 
@@ -36,6 +41,16 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef DROMMELBY_WIN32
+    // The arguments in UTF-8 whatever the code page, and the streams as on Linux.
+    drommelby::win::prepareConsole();
+    std::vector<std::string> args = drommelby::win::arguments();
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    argc = static_cast<int>(args.size());
+    argv = pointers.data();
+#endif
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {  // a fault of ours: say so rather than abort

@@ -58,9 +58,15 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 } | tee "$out"
 rm -f "$build"/bench-startup-*
 "$build/bench/engine_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true | tee -a "$out"
-# The browser edition, in headless Chromium against its floor page (make web-build first).
+# The browser edition against its floor page in headless Chromium, then the fuse and the walk in WebKitGTK
+# and Firefox ESR, and the title in Firefox (make web-build first).
 web_site=$(dirname "$build")/web/site
 if [ -f "$web_site/drommelby.wasm" ]; then
   /usr/bin/python3 "$(dirname "$0")/web_bench.py" "$web_site" "$build/drommelby" "$(dirname "$0")/../tests/scripts" \
     "${BENCH_WEB_RUNS:-21}" | tee -a "$out"
+fi
+# The Windows edition under Wine (make windows first).
+windows=$(dirname "$build")/windows
+if [ -f "$windows/drommelby.exe" ] && command -v wine >/dev/null; then
+  "$(dirname "$0")/windows.sh" "$windows" "$build/bench/mapwatch" | tee -a "$out"
 fi

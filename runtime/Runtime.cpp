@@ -2,7 +2,9 @@
 #include "runtime/Runtime.h"
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
+#include <utility>
 
 namespace drommelby {
 namespace {
@@ -113,8 +115,7 @@ void Runtime::show(int form) {
     if (terminated_ || !isLoaded(form)) return;
     state(form).visible = true;
     // A window the game shows has the focus on its first control, every time.
-    const std::vector<ControlId> order = tabOrder(form);
-    const bool moved = placeFocus(form, order.empty() ? -1 : order.front().control);
+    const bool moved = placeFocus(form, firstTabStop(form));
     toFront(form);
     active_ = form;
     openMenu_ = -1;
@@ -173,10 +174,7 @@ void Runtime::setActive(int form) {
     openMenu_ = -1;
     // A window that comes back keeps its focus where it was; one that had none gets its first control.
     bool moved = false;
-    if (form >= 0 && state(form).focus < 0) {
-        const std::vector<ControlId> order = tabOrder(form);
-        if (!order.empty()) moved = placeFocus(form, order.front().control);
-    }
+    if (form >= 0 && state(form).focus < 0) moved = placeFocus(form, firstTabStop(form));
     notify([&](Observer& o) { o.formActivated(form); });
     if (moved) focusMoved(form);
 }
@@ -220,7 +218,9 @@ void Runtime::setVisible(ControlId id, bool v) {
     ControlState& s = touched(id);
     if (s.visible == v || terminated_) return;
     s.visible = v;
-    const bool moved = revalidateFocus(id.form);
+    const FocusRelation rel = relationToFocus(id);
+    const bool moved = (rel == FocusRelation::Family || (rel == FocusRelation::OnTop && overFocus(id, clipOf(id)))) &&
+                       revalidateFocus(id.form);
     notify([&](Observer& o) { o.propertyChanged(id, Property::Visible); });
     if (moved) focusMoved(id.form);
 }
@@ -241,7 +241,7 @@ void Runtime::setEnabled(ControlId id, bool v) {
     }
     if (s.enabled == v) return;
     s.enabled = v;
-    const bool moved = revalidateFocus(id.form);
+    const bool moved = relationToFocus(id) == FocusRelation::Family && revalidateFocus(id.form);
     notify([&](Observer& o) { o.propertyChanged(id, Property::Enabled); });
     if (moved) focusMoved(id.form);
 }
@@ -262,8 +262,19 @@ void Runtime::setLeft(ControlId id, int twips) {
     ControlState& s = touched(id);
     if (s.left == twips || terminated_) return;
     const int old = s.left;
+    // Whether the move may take the focus away: the focused control or its family, or one that
+    // was or is now over it (its clips are worked out only then).
+    const FocusRelation rel = relationToFocus(id);
+    const Rect before = rel == FocusRelation::OnTop ? clipOf(id) : Rect{};
     s.left = twips;
-    const bool moved = revalidateFocus(id.form);
+    const bool touches = rel == FocusRelation::Family ||
+                         (rel == FocusRelation::OnTop && (overFocus(id, before) || overFocus(id, clipOf(id))));
+    // A handler moves controls frame by frame (the walk): whether that takes the focus away is
+    // settled once, when it ends.
+    if (touches && depth_ > 0 &&
+        std::find(focusToSettle_.begin(), focusToSettle_.end(), id.form) == focusToSettle_.end())
+        focusToSettle_.push_back(id.form);
+    const bool moved = touches && depth_ == 0 && revalidateFocus(id.form);
     notify([&](Observer& o) { o.propertyChanged(id, Property::Left); });
     if (moved) focusMoved(id.form);
     presentIfMoved(id, old);
@@ -381,7 +392,32 @@ std::optional<Point> Runtime::uncoveredPoint(ControlId id) const {
 bool Runtime::canTakeFocus(int f, int c) const {
     if (!isLoaded(f)) return false;
     const ControlDef& d = form(f).controls[static_cast<std::size_t>(c)];
-    return takesTab(d) && clickable(f, c, true) && uncoveredPoint({f, c}).has_value();
+    return takesTab(d) && clickable(f, c, true) && uncovered({f, c});
+}
+
+bool Runtime::uncovered(ControlId id) const {
+    // Most controls overlap nothing shown above them or inside them: then their clip decides.
+    const Rect clip = clipOf(id);
+    if (clip.empty()) return false;
+    const auto& defs = form(id.form).controls;
+    const auto& sts = state(id.form).controls;
+    auto over = [&](int c) {
+        return isVisual(defs[static_cast<std::size_t>(c)].kind) && sts[static_cast<std::size_t>(c)].visible &&
+               !clipOf({id.form, c}).intersected(clip).empty();
+    };
+    bool overlapped = std::any_of(children(id.form, id.control).begin(), children(id.form, id.control).end(), over);
+    for (int c = id.control; c >= 0 && !overlapped; c = defs[static_cast<std::size_t>(c)].parent)
+        for (int sib : children(id.form, defs[static_cast<std::size_t>(c)].parent)) {
+            if (sib == c) break;  // only siblings listed earlier lie above
+            if (over(sib)) overlapped = true;
+        }
+    return !overlapped || uncoveredPoint(id).has_value();
+}
+
+int Runtime::firstTabStop(int f) const {
+    for (int c : readingOrder(f))
+        if (canTakeFocus(f, c)) return c;
+    return -1;
 }
 
 std::vector<int> Runtime::readingOrder(int f) const {
@@ -423,6 +459,37 @@ bool Runtime::placeFocus(int f, int c) {
     if (!st.loaded || st.focus == c) return false;
     st.focus = c;
     return true;
+}
+
+void Runtime::settleFocus() {
+    const std::vector<int> forms = std::exchange(focusToSettle_, {});
+    if (terminated_) return;
+    for (int f : forms)
+        if (revalidateFocus(f)) focusMoved(f);
+}
+
+Runtime::FocusRelation Runtime::relationToFocus(ControlId changed) const {
+    const int focus = state(changed.form).focus;
+    if (focus < 0) return FocusRelation::NoFocus;
+    const auto& defs = form(changed.form).controls;
+    auto parent = [&](int c) { return defs[static_cast<std::size_t>(c)].parent; };
+    auto depth = [&](int c) {
+        int d = 0;
+        for (; c >= 0; c = parent(c)) ++d;
+        return d;
+    };
+    // Up to where the two chains of containers meet: one holds the other, or they part in one container.
+    int a = changed.control, b = focus, da = depth(a), db = depth(b);
+    for (; da > db; --da) a = parent(a);
+    for (; db > da; --db) b = parent(b);
+    if (a == b) return FocusRelation::Family;  // the focused control, one that holds it, or one it holds
+    while (parent(a) != parent(b)) a = parent(a), b = parent(b);
+    // Where they part, only what is listed first lies on top.
+    return a < b ? FocusRelation::OnTop : FocusRelation::Beneath;
+}
+
+bool Runtime::overFocus(ControlId changed, const Rect& place) const {
+    return !place.intersected(clipOf({changed.form, state(changed.form).focus})).empty();
 }
 
 bool Runtime::revalidateFocus(int f) {
@@ -487,6 +554,7 @@ void Runtime::runEvent(F&& body) {
         throw;
     }
     --depth_;
+    if (depth_ == 0) settleFocus();
     if (depth_ == 0 && tickPending_ && !terminated_) {
         tickPending_ = false;
         deliverDueTicks();
@@ -518,8 +586,8 @@ bool Runtime::click(ControlId id) {
         activate(id.form);
         openMenu_ = -1;
         // A button or option button that is pressed takes the focus (a picture does not).
-        if ((d.kind == Kind::Button || d.kind == Kind::Option) && canTakeFocus(id.form, id.control) &&
-            placeFocus(id.form, id.control))
+        if ((d.kind == Kind::Button || d.kind == Kind::Option) && state(id.form).focus != id.control &&
+            canTakeFocus(id.form, id.control) && placeFocus(id.form, id.control))
             focusMoved(id.form);
         if (d.kind == Kind::Option) setValue(id, true);
         if (d.click) d.click();

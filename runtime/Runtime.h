@@ -162,9 +162,18 @@ private:
     ControlId hitIn(int form, int parent, Point origin, const Rect& clip, Point p) const;
     std::optional<Point> uncoveredPoint(ControlId id) const;  // as reachablePoint, shown window or not
     bool canTakeFocus(int form, int control) const;
+    bool uncovered(ControlId id) const;             // uncoveredPoint() != nullopt, fast where nothing overlaps it
+    int firstTabStop(int form) const;               // -1: none
+    void settleFocus();                             // the focus of the windows whose controls a handler moved
     std::vector<int> readingOrder(int form) const;  // every control of a kind that takes the focus
     bool placeFocus(int form, int control);         // true if it moved; tells no one
     bool revalidateFocus(int form);                 // moves a focus that can no longer stay; true if it did
+    // How a control that changes stands to the focused one of its window: a change of the focused
+    // control, one that holds it or one it holds may take the focus away; one above it only where
+    // its place (overFocus) is over the focused control; one below it never.
+    enum class FocusRelation : std::uint8_t { NoFocus, Family, OnTop, Beneath };
+    FocusRelation relationToFocus(ControlId changed) const;
+    bool overFocus(ControlId changed, const Rect& place) const;
     void focusMoved(int form);
     bool moveFocusByTab(int form, bool forward);
     bool pressFocused(int form, bool enter);
@@ -184,6 +193,7 @@ private:
     int openMenu_ = -1;  // index of the open menu of the active form
     int depth_ = 0;
     bool tickPending_ = false;
+    std::vector<int> focusToSettle_;  // windows whose controls the running handler moved
     bool terminated_ = false;
 };
 

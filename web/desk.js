@@ -5,7 +5,9 @@
 // before the program, so that the title window can be built from its recorded calls
 // (title.js) while the program still loads; the program's own calls then find it built.
 // Input goes to the model through the program's exported functions, one handler at a time;
-// while one waits, or before the program runs, input is dropped.
+// while one waits, input is dropped; before the program runs, the first click or key is
+// kept and played once it does.  A window shows only once its pictures are in: they are
+// fetched in the order a player meets them, after the title's.
 var Desk = {
   forms: {},        // form index -> {el, client, name, ctrls: {index -> control}}
   names: {},        // "FORM.CONTROL" -> control
@@ -18,11 +20,18 @@ var Desk = {
   menu: null,       // the open menu: {form, control, list}
   scale: 1,
   timer: 0,
+  clockTurn: 0,     // the clock's deadline: each new one replaces the last
+  clockPort: null,
+  clockStep: null,
   width: 0,
   height: 0,
   desktop: null,
   ready: false,      // the program runs: input reaches the model
   replaying: false,  // the page builds windows from recorded calls (title.js)
+  pending: null,     // the input kept while the program loads: {name, types, args, resolve}
+  waiting: 0,        // windows shown by the model that wait for their pictures
+  pictureOrder: [],  // every picture of the site, in the order they are fetched (order.js)
+  fetched: {},       // picture URL -> the Image that holds it
   K: null,           // the program's constants: K.kind.Picture, K.style.exclamation, ...
 
   constants: function(json) { Desk.K = JSON.parse(json); },
@@ -36,12 +45,78 @@ var Desk = {
     } finally {
       Desk.replaying = false;
     }
-    // After the next frame: what was built is on the screen.
-    Desk.painted = new Promise(function(resolve) {
-      requestAnimationFrame(function() { setTimeout(resolve, 0); });
+    // Once its pictures are in and painted, what was built is on the screen: where the browser
+    // reports the paint of the title's picture (Element Timing), then; else after two frames.
+    var pictures = Array.prototype.map.call(document.querySelectorAll('#desktop img[src]'), Desk.arrived);
+    Desk.painted = Promise.all(pictures).then(function(ok) {
+      return new Promise(function(resolve) {
+        var done = function() { setTimeout(resolve, 0); };
+        setTimeout(done, 2000);  // a page that is not drawn (a tab in the background) loads all the same
+        var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes || [];
+        if (ok.every(Boolean) && types.indexOf('element') >= 0 && document.querySelector('[elementtiming]')) {
+          var seen = new PerformanceObserver(function(list) {
+            if (!list.getEntries().some(function(e) { return e.identifier === 'title-picture'; })) return;
+            seen.disconnect();
+            done();
+          });
+          seen.observe({type: 'element', buffered: true});
+        } else {
+          requestAnimationFrame(function() { requestAnimationFrame(done); });
+        }
+      });
     });
   },
   painted: null,
+
+  // A promise that the image has loaded (true) or failed (false).
+  arrived: function(img) {
+    if (img.complete) return Promise.resolve(img.naturalWidth > 0);
+    return new Promise(function(resolve) {
+      img.addEventListener('load', function() { resolve(true); }, {once: true});
+      img.addEventListener('error', function() { resolve(false); }, {once: true});
+    });
+  },
+
+  // The program has taken the title window over: the input kept meanwhile is played, and
+  // the other windows' pictures are fetched, a few at a time in the order a player meets
+  // them; then the whole site is stored for playing offline.
+  loaded: function() {
+    var p = Desk.pending;
+    Desk.pending = null;
+    if (p) setTimeout(function() { Desk.run(p.name, p.types, p.args).then(p.resolve); }, 0);
+    var queue = Desk.pictureOrder.map(function(n) { return 'pictures/' + n + '.png'; });
+    var lanes = 4;
+    var next = function() {
+      var url = queue.shift();
+      if (!url) {
+        if (--lanes === 0) Desk.store();
+        return;
+      }
+      Desk.fetchPicture(url).then(next);
+    };
+    for (var i = 0; i < 4; i++) next();
+  },
+  fetchPicture: function(url) {
+    var img = Desk.fetched[url];
+    if (!img) {
+      img = Desk.fetched[url] = new Image();
+      img.src = url;
+    }
+    return Desk.arrived(img);
+  },
+  // Installable and stored for offline play: the manifest is named only now, so that the
+  // browser fetches it and its icon after the game, not before the title.
+  store: function() {
+    if (!document.querySelector('link[rel="manifest"]')) {
+      var link = document.createElement('link');
+      link.rel = 'manifest';
+      link.href = 'manifest.json';
+      document.head.appendChild(link);
+    }
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('not stored for offline play:', e); });
+    }
+  },
 
   el: function(tag, cls, parent) {
     var e = document.createElement(tag);
@@ -86,6 +161,9 @@ var Desk = {
     Desk.fit();
     window.addEventListener('resize', Desk.fit);
     document.addEventListener('keydown', Desk.keydown, true);
+    document.addEventListener('keyup', function(e) {  // Alt let go alone: not the browser's menu bar either
+      if (!Desk.over && ['Alt', 'AltGraph', ' ', 'Enter'].indexOf(e.key) >= 0) e.preventDefault();
+    }, true);
     document.addEventListener('pointerdown', function(e) {
       if (Desk.menu && !e.target.closest('.menubar, .dropdown')) Desk.closeMenu(true);
     }, true);
@@ -93,7 +171,7 @@ var Desk = {
     hooks.events = function() { return Desk.events.slice(); };
     hooks.eventTimes = function() { return Desk.times.slice(); };
     hooks.pointOf = Desk.pointOf;
-    hooks.busy = function() { return Desk.busy; };  // a handler runs or waits
+    hooks.busy = function() { return Desk.busy || Desk.waiting > 0; };  // a handler runs or waits, or pictures do
     // The runtime's tab order of each window shown ({name: ["FORM.CONTROL", ...]}); a window
     // brought forward as by its frame; a control pressed where it is topmost (a script's click).
     hooks.tabOrders = function() {
@@ -115,24 +193,49 @@ var Desk = {
     };
   },
 
-  // The desktop scales as a whole to the browser window, in whole device pixels per
-  // pixel of the game, never below its own size.
+  // The desktop scales as a whole to the browser window in whole device pixels per pixel of
+  // the game, so that it stays crisp: as many as fit with the loading line and the keys under
+  // it, or as fit the window alone, but no pixel of the game smaller than two thirds of a CSS
+  // pixel (on a phone of pixel ratio 3, 2 device pixels each).  Browser zoom changes the ratio
+  // and the room, and the same rule holds.
   fit: function() {
     var dpr = window.devicePixelRatio || 1;
-    var keys = document.getElementById('keys');
-    var availW = document.documentElement.clientWidth - 16;
-    var availH = window.innerHeight - 16 - (keys ? keys.offsetHeight + 8 : 0);
-    var k = Math.floor(Math.min(availW / Desk.width, availH / Desk.height) * dpr + 1e-6);
-    k = Math.max(k, Math.ceil(dpr - 1e-6), 1);
+    var under = 0;
+    ['status', 'keys'].forEach(function(id) {
+      var e = document.getElementById(id);
+      if (e && !e.hidden) under += e.offsetHeight + 8;
+    });
+    var availW = document.documentElement.clientWidth - 16, availH = window.innerHeight - 16;
+    var steps = function(h) { return Math.floor(Math.min(availW / Desk.width, h / Desk.height) * dpr + 1e-6); };
+    var least = Math.max(1, Math.ceil(dpr * 2 / 3 - 1e-6));
+    var k = steps(availH - under);
+    if (k < least) k = Math.max(least, steps(availH));
     Desk.scale = k / dpr;
     Desk.desktop.style.transform = 'scale(' + Desk.scale + ')';
     Desk.frame.style.width = Desk.width * Desk.scale + 'px';
     Desk.frame.style.height = Desk.height * Desk.scale + 'px';
   },
 
+  // Where the desktop does not fit the browser window, the window that comes forward is
+  // scrolled into view (on a phone, the visual viewport pans), as much of it as fits.
+  reveal: function(f) {
+    if (Desk.replaying || f.el.hidden) return;
+    var r = f.el.getBoundingClientRect(), v = window.visualViewport;
+    var vw = v ? v.width : document.documentElement.clientWidth, vh = v ? v.height : document.documentElement.clientHeight;
+    var x0 = v ? v.offsetLeft : 0, y0 = v ? v.offsetTop : 0;
+    if (r.left >= x0 && r.top >= y0 && r.right <= x0 + vw && r.bottom <= y0 + vh) return;
+    f.el.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    // Only the page scrolls: the desktop and its frame clip, they never scroll.
+    Desk.frame.scrollLeft = Desk.frame.scrollTop = Desk.desktop.scrollLeft = Desk.desktop.scrollTop = 0;
+  },
+
   // One handler at a time; input while one runs or waits is dropped, a tick waits for it.
   run: function(name, types, args) {
+    if (!Desk.ready && !Desk.over && !Desk.pending && name !== 'drommelby_clock') {
+      return new Promise(function(resolve) { Desk.pending = {name: name, types: types, args: args, resolve: resolve}; });
+    }
     if (Desk.busy || Desk.over || !Desk.ready) return Promise.resolve(0);
+    if (Desk.waiting && name !== 'drommelby_clock') return Promise.resolve(0);  // a window waits for its pictures
     Desk.busy = true;
     var done = function(r) {
       Desk.busy = false;
@@ -153,7 +256,7 @@ var Desk = {
 
   // --- Windows --------------------------------------------------------------------------------
 
-  window: function(form, name, caption, left, top, width, height, background, icon, dialog) {
+  window: function(form, name, caption, left, top, width, height, background, icon, dialog, alert) {
     var built = Desk.forms[form];
     if (built && built.recorded && built.name === name) {  // the program takes it over as it is
       built.adopting = true;
@@ -163,7 +266,9 @@ var Desk = {
     w.dataset.form = name;
     w.hidden = true;
     w.tabIndex = -1;
-    w.setAttribute('role', dialog ? 'dialog' : 'region');
+    // A message of the game (the death, the question before quitting) is an alert dialog: its
+    // text, its only content, is read when it opens and takes the focus.
+    w.setAttribute('role', alert ? 'alertdialog' : dialog ? 'dialog' : 'region');
     w.style.left = left + 'px';
     w.style.top = top + 'px';
     var bar = Desk.el('div', 'titlebar', w);
@@ -182,7 +287,7 @@ var Desk = {
     client.style.width = width + 'px';
     client.style.height = height + 'px';
     var f = {el: w, client: client, name: name, ctrls: {}, bar: bar, menubar: null, shown: false, focus: -1,
-             recorded: Desk.replaying, adopting: false};
+             recorded: Desk.replaying, adopting: false, caption: caption, place: ''};
     if (background) Desk.picture(client, background, name === 'title');
     Desk.forms[form] = f;
 
@@ -217,6 +322,20 @@ var Desk = {
       var x = Math.floor((e.clientX - r.left) / Desk.scale), y = Math.floor((e.clientY - r.top) / Desk.scale);
       Desk.run('drommelby_pointer', ['number', 'number', 'number'], [form, x, y]);
     });
+  },
+
+  // Scenes share one caption; screen readers hear the place beside it.
+  place: function(form, text) {
+    var f = Desk.forms[form];
+    if (!f || f.adopting || f.place === text) return;
+    f.place = text;
+    if (text) {  // a name of its own in place of the caption's
+      f.el.removeAttribute('aria-labelledby');
+      f.el.setAttribute('aria-label', f.caption + ', ' + text);
+    } else {
+      f.el.removeAttribute('aria-label');
+      f.el.setAttribute('aria-labelledby', 'caption-' + f.name);
+    }
   },
 
   picture: function(parent, name, timed) {
@@ -351,17 +470,57 @@ var Desk = {
   show: function(form) {
     var f = Desk.forms[form];
     if (!Desk.replaying) f.adopting = f.recorded = false;  // the program's own show: it owns the window now
-    if (!f.shown) {  // the pictures of a window load when it first shows
+    if (!f.shown) {  // the pictures of a window load when it first shows, if not fetched before
       f.shown = true;
       f.el.querySelectorAll('img[data-src]').forEach(function(img) {
         img.src = img.dataset.src;
         img.removeAttribute('data-src');
       });
+      Desk.whenPictured(f);
     }
     f.el.hidden = false;
     if (Desk.replaying) return;
+    if (f.el.classList.contains('active')) Desk.reveal(f);
     if (f.name === 'title') performance.mark('title');
     if (f.name === 'title' && window.drommelby && window.drommelby._titleShown) window.drommelby._titleShown();
+  },
+  // A window whose pictures are still on their way stays unseen until they are in, with the
+  // busy cursor and the loading line; a failed fetch says so and offers to try again.
+  whenPictured: function(f) {
+    var imgs = Array.prototype.slice.call(f.el.querySelectorAll('img[src]'));
+    if (imgs.every(function(i) { return i.complete && i.naturalWidth > 0; })) return;
+    f.el.style.visibility = 'hidden';
+    Desk.waiting++;
+    if (!Desk.replaying) {
+      Start.busy(true);
+      Start.status('Loading the pictures…', -1, null);
+    }
+    var attempt = function() {
+      Promise.all(imgs.map(Desk.arrived)).then(function(ok) {
+        var failed = imgs.filter(function(img, i) { return !ok[i]; });
+        if (failed.length) {
+          Start.fail(Object.assign(new Error('pictures of ' + f.name), {connection: true}), function() {
+            Start.busy(true);
+            Start.status('Loading the pictures…', -1, null);
+            failed.forEach(function(img) {
+              var url = img.src;
+              delete Desk.fetched[url];
+              img.removeAttribute('src');
+              img.src = url;
+            });
+            attempt();
+          });
+          return;
+        }
+        f.el.style.visibility = '';
+        if (--Desk.waiting === 0 && Desk.ready && !Start.failed) {
+          Start.busy(false);
+          Start.status(null);
+        }
+        Desk.showFocus(f);  // the active window's focus, now that it can take it
+      });
+    };
+    attempt();
   },
   hide: function(form) {
     var f = Desk.forms[form];
@@ -379,7 +538,9 @@ var Desk = {
   activate: function(form) {
     for (var i in Desk.forms) Desk.forms[i].el.classList.toggle('active', Number(i) === form);
     var f = Desk.forms[form];
-    if (f) Desk.showFocus(f);
+    if (!f) return;
+    Desk.reveal(f);
+    Desk.showFocus(f);
   },
   // The control with the runtime's focus in that window (-1: none).
   focus: function(form, index) {
@@ -504,6 +665,13 @@ var Desk = {
 
   // --- The keyboard ---------------------------------------------------------------------------
 
+  // The line of keys under the desktop names those that work in this browser: Firefox keeps
+  // Ctrl+Q for itself (it quits the browser), and there the Quit menu's letters quit.
+  keysLine: function() {
+    var quit = document.getElementById('quit-key');
+    if (quit && /\bFirefox\//.test(navigator.userAgent)) quit.textContent = 'Alt+Q then Q asks to quit';
+  },
+
   keyName: function(e) {
     var k = e.key;
     if (k === ' ') return 'Space';
@@ -511,13 +679,29 @@ var Desk = {
     var named = {ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Esc: 'Escape'};
     return named[k] || k;
   },
+  // The keys the game uses, which the browser must not also act on (F6 and Shift+F6 would
+  // take the keyboard out of the page, F1 open the browser's help, Alt a letter its menus).
+  // Space and Enter press what has the runtime's focus, never through the browser's own
+  // activation of a button as well (the key up is kept from the browser too).
+  gameKey: function(e, name) {
+    if (e.metaKey) return false;
+    if (e.altKey || name === 'F1' || name === 'F6' || name === 'Tab' || name === 'Escape') return true;
+    if (e.ctrlKey) return name === 'Q';
+    return name === 'Enter' || name === 'Space';
+  },
   keydown: function(e) {
-    if (Desk.over || ['Control', 'Alt', 'Shift', 'Meta', 'AltGraph'].indexOf(e.key) >= 0) return;
+    if (Desk.over) return;
     var name = Desk.keyName(e);
+    if (e.key === 'Alt' || e.key === 'AltGraph') return e.preventDefault();  // never the browser's menu bar
+    if (['Control', 'Shift', 'Meta'].indexOf(e.key) >= 0) return;
+    if (Desk.gameKey(e, name)) e.preventDefault();
     if (Desk.box) {  // a message box is modal for the whole game
-      if (name === 'Enter' || name === 'Space' || name === 'Escape') Desk.closeBox();
-      else if (name === 'Tab') Desk.box.ok.focus();
-      if (name === 'Enter' || name === 'Space' || name === 'Escape' || name === 'Tab' || e.altKey) e.preventDefault();
+      if (name === 'Enter' || name === 'Space' || name === 'Escape') {
+        e.preventDefault();  // the box answers it, not its button a second time
+        Desk.closeBox();
+      } else if (name === 'Tab') {
+        Desk.box.ok.focus();
+      }
       return;
     }
     if (Desk.busy) {  // a handler waits (a move): input is dropped
@@ -535,9 +719,9 @@ var Desk = {
       return Desk.run('drommelby_key', ['string'], [(e.shiftKey ? 'Shift+' : '') + name]);
     }
     if (!e.ctrlKey && !e.altKey && !/^F\d+$/.test(name) && name !== 'Escape') return;
-    if (e.altKey || name === 'F1' || (e.ctrlKey && name === 'Q')) e.preventDefault();
     var text = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey ? 'Shift+' : '') + name;
     Desk.run('drommelby_key', ['string'], [text]).then(function() {
+      if (!Desk.ready || Desk.over) return;
       var m = Module.ccall('drommelby_open_menu', 'number', [], []);
       var act = Desk.activeForm();
       if (m >= 0 && act && act.ctrls[m]) Desk.openMenu(act.ctrls[m], true);
@@ -567,8 +751,7 @@ var Desk = {
       icon.innerHTML = Desk.icons[style === Desk.K.style.exclamation ? 'exclamation' : 'information'];  // our own picture
       var p = Desk.el('p', 'text', body);
       p.id = 'msgbox-text';
-      p.textContent = text;
-      box.setAttribute('aria-describedby', p.id);
+      p.textContent = text;  // read once, as the dialog's content (a description too would read it twice)
       var ok = Desk.el('button', 'btn ok', box);
       ok.type = 'button';
       ok.textContent = 'OK';
@@ -603,6 +786,7 @@ var Desk = {
   end: function() {
     Desk.over = true;
     clearTimeout(Desk.timer);
+    Desk.clockTurn++;
     Desk.closeMenu(false);
     for (var i in Desk.forms) Desk.forms[i].el.hidden = true;
     var over = Desk.el('div', 'win over active', Desk.desktop);
@@ -622,33 +806,50 @@ var Desk = {
 
   // --- Test hooks -----------------------------------------------------------------------------
 
-  // Page coordinates (CSS pixels) of a point where the control is topmost and can be
-  // clicked, or null: covered by another window, hidden, or not loaded.
+  // Page coordinates (CSS pixels) of a point where a pointer reaches the control, looked for
+  // over the whole control (another window may cover part of it), or null where none does:
+  // covered, hidden, or not loaded.  For the game's controls the model's hit test must agree.
   pointOf: function(name) {
-    var target = null, x = 0, y = 0;
+    var target = null, c = null;
     if (name === 'msgbox.OK') {
       target = Desk.box && Desk.box.ok;
     } else {
-      var c = Desk.names[name];
+      c = Desk.names[name];
       if (!c || !c.el || c.el.closest('[hidden]')) return null;
       target = c.el;
-      var K = Desk.K.kind;
-      if (c.kind === K.Picture || c.kind === K.Button || c.kind === K.Label || c.kind === K.Option) {
-        var p = Desk.call('drommelby_reachable', ['number', 'number'], [c.form, c.index]);
-        if (p < 0) return null;
-        var r = Desk.forms[c.form].client.getBoundingClientRect();
-        x = r.left + ((p >> 16) + 0.5) * Desk.scale;
-        y = r.top + ((p & 0xffff) + 0.5) * Desk.scale;
-      }
     }
     if (!target) return null;
-    if (!x) {
-      var b = target.getBoundingClientRect();
-      x = b.left + b.width / 2;
-      y = b.top + b.height / 2;
+    var K = Desk.K.kind;
+    var game = c && (c.kind === K.Picture || c.kind === K.Button || c.kind === K.Label || c.kind === K.Option);
+    var client = game && Desk.forms[c.form].client.getBoundingClientRect();
+    var reaches = function(x, y) {
+      if (x < 0 || y < 0 || x >= window.innerWidth || y >= window.innerHeight) return false;
+      var hit = document.elementFromPoint(x, y);
+      if (!hit || hit.closest('[data-control]') !== target) return false;
+      if (!game) return true;
+      var gx = Math.floor((x - client.left) / Desk.scale), gy = Math.floor((y - client.top) / Desk.scale);
+      return Desk.call('drommelby_hit', ['number', 'number', 'number'], [c.form, gx, gy]) === c.index;
+    };
+    var at = function(x, y) { return {x: x + window.scrollX, y: y + window.scrollY}; };
+    if (game) {  // the model's own choice first
+      var p = Desk.call('drommelby_reachable', ['number', 'number'], [c.form, c.index]);
+      if (p >= 0) {
+        var px = client.left + ((p >> 16) + 0.5) * Desk.scale, py = client.top + ((p & 0xffff) + 0.5) * Desk.scale;
+        if (reaches(px, py)) return at(px, py);
+      }
     }
-    var hit = document.elementFromPoint(x, y);
-    if (!hit || hit.closest('[data-control]') !== target) return null;
-    return {x: x + window.scrollX, y: y + window.scrollY};
+    // Then the middle of each cell of a grid over the control, in steps of whole pixels of the
+    // game (every pixel of a small control).
+    var b = target.getBoundingClientRect(), unit = game ? Desk.scale : 1;
+    var cols = Math.max(1, Math.floor(b.width / unit)), rows = Math.max(1, Math.floor(b.height / unit));
+    var sx = Math.ceil(cols / 24), sy = Math.ceil(rows / 24);
+    for (var j = Math.floor(sy / 2); j < rows; j += sy)
+      for (var i = Math.floor(sx / 2); i < cols; i += sx) {
+        var x = b.left + (i + 0.5) * unit, y = b.top + (j + 0.5) * unit;
+        if (reaches(x, y)) return at(x, y);
+      }
+    return null;
   },
 };
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', Desk.keysLine);
+else Desk.keysLine();

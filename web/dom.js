@@ -9,10 +9,11 @@ mergeInto(LibraryManager.library, {
     Desk.init(w, h);
     Desk.ready = true;  // the program runs
   },
-  drommelby_dom_window: function(form, name, caption, left, top, w, h, background, icon, dialog) {
+  drommelby_dom_window: function(form, name, caption, left, top, w, h, background, icon, dialog, alert) {
     Desk.window(form, UTF8ToString(name), UTF8ToString(caption), left, top, w, h, UTF8ToString(background),
-                UTF8ToString(icon), dialog);
+                UTF8ToString(icon), dialog, alert);
   },
+  drommelby_dom_place: function(form, place) { Desk.place(form, UTF8ToString(place)); },
   drommelby_dom_control: function(form, control, parent, kind, name, caption, left, top, w, h, picture, back,
                                   accessible, pressable, shortcut, z) {
     Desk.control(form, control, parent, kind, UTF8ToString(name), UTF8ToString(caption), left, top, w, h,
@@ -34,13 +35,33 @@ mergeInto(LibraryManager.library, {
     Desk.events.push(UTF8ToString(line, length));
     Desk.times.push(performance.now());
   },
+  // The clock wakes the program at a deadline, never before it, and at most a millisecond or
+  // so after.  A browser may run a long timer late (Firefox, by most of a second after the
+  // page loads), so the clock wakes a quarter of the time left early, again and again, and
+  // waits out the last few milliseconds with messages to itself, which no browser holds back.
   drommelby_dom_wake: function(ms) {
     clearTimeout(Desk.timer);
+    var due = performance.now() + ms, turn = ++Desk.clockTurn;
     if (ms < 0) return;
-    Desk.timer = setTimeout(function() {
-      if (Desk.busy) Desk.clockDue = true;  // one event at a time: the tick waits for the running handler
-      else Desk.run('drommelby_clock', [], []);
-    }, ms);
+    if (!Desk.clockPort) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function(e) { if (e.data === Desk.clockTurn) Desk.clockStep(); };
+      Desk.clockPort = channel.port2;
+    }
+    Desk.clockStep = function() {
+      if (turn !== Desk.clockTurn) return;  // a later deadline replaced this one
+      var left = due - performance.now();
+      if (left > 4) {
+        Desk.timer = setTimeout(Desk.clockStep, left - Math.max(2, left / 4));
+      } else if (left > 0) {
+        Desk.clockPort.postMessage(turn);
+      } else if (Desk.busy) {
+        Desk.clockDue = true;  // one event at a time: the tick waits for the running handler
+      } else {
+        Desk.run('drommelby_clock', [], []);
+      }
+    };
+    Desk.clockStep();
   },
   drommelby_dom_message_box__deps: ['$Asyncify'],
   drommelby_dom_message_box: function(style, title, text) {

@@ -10,10 +10,12 @@ mergeInto(LibraryManager.library, {
   drommelby_dom_desktop__deps: ['$recordCall'],
   drommelby_dom_desktop: function(w, h) { recordCall('init', [w, h]); },
   drommelby_dom_window__deps: ['$recordCall'],
-  drommelby_dom_window: function(form, name, caption, left, top, w, h, background, icon, dialog) {
+  drommelby_dom_window: function(form, name, caption, left, top, w, h, background, icon, dialog, alert) {
     recordCall('window', [form, UTF8ToString(name), UTF8ToString(caption), left, top, w, h, UTF8ToString(background),
-                          UTF8ToString(icon), dialog]);
+                          UTF8ToString(icon), dialog, alert]);
   },
+  drommelby_dom_place__deps: ['$recordCall'],
+  drommelby_dom_place: function(form, place) { recordCall('place', [form, UTF8ToString(place)]); },
   drommelby_dom_control__deps: ['$recordCall'],
   drommelby_dom_control: function(form, control, parent, kind, name, caption, left, top, w, h, picture, back,
                                   accessible, pressable, shortcut, z) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "runtime/Place.h"
 #include "runtime/Runtime.h"
 #include "runtime/qt/Assets.h"
 
@@ -256,28 +257,9 @@ void FormWindow::reportActivation() {
 }
 
 // Where a caption does not tell one window from another (every scene has the same), the
-// place does: the name of the biggest picture directly on the form that covers at least
-// half of it, its background.
+// place does.
 void FormWindow::updatePlace() {
-    const FormDef& d = rt_.form(form_);
-    int sameCaption = 0;
-    for (int f = 0; f < rt_.formCount(); ++f) sameCaption += rt_.form(f).caption == d.caption;
-    if (sameCaption < 2) return;
-    const Rect area = rt_.clientRect(form_);
-    const ControlDef* best = nullptr;
-    long bestArea = static_cast<long>(area.w) * area.h / 2;
-    for (std::size_t i = 0; i < d.controls.size(); ++i) {
-        const ControlDef& c = d.controls[i];
-        const ControlState* s = rt_.peek({form_, static_cast<int>(i)});
-        if (c.kind != Kind::Picture || c.parent >= 0 || c.accessibleName.empty() || !s || !s->visible) continue;
-        const Rect r = rt_.clipOf({form_, static_cast<int>(i)});
-        const long a = static_cast<long>(r.w) * r.h;
-        if (a >= bestArea) {
-            bestArea = a;
-            best = &c;
-        }
-    }
-    const QString place = best ? qs(best->accessibleName) : QString();
+    const QString place = qs(drommelby::placeName(rt_, form_));
     if (place == place_) return;
     place_ = place;
     if (!isVisible()) return;

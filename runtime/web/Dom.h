@@ -13,9 +13,12 @@ extern "C" {
 void drommelby_dom_constants(const char* json);
 // The desktop that holds every window, sized to hold them all.
 void drommelby_dom_desktop(int width, int height);
-// A window, hidden until shown.  `background`: the picture of its client area, or "".
+// A window, hidden until shown.  `background`: the picture of its client area, or "";
+// `alert`: a message that screen readers read out when it shows.
 void drommelby_dom_window(int form, const char* name, const char* caption, int left, int top, int width, int height,
-                          const char* background, const char* icon, int dialog);
+                          const char* background, const char* icon, int dialog, int alert);
+// The place the window shows, named beside its caption for screen readers ("": none).
+void drommelby_dom_place(int form, const char* place);
 // A control of a window, inside its container (`parent` -1: the client area);
 // `z` stacks it among its siblings.
 void drommelby_dom_control(int form, int control, int parent, int kind, const char* name, const char* caption, int left,

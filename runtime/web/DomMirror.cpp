@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/Keys.h"
+#include "runtime/Place.h"
 #include "runtime/Runtime.h"
 #include "runtime/web/Dom.h"
 
@@ -69,7 +70,7 @@ void DomMirror::formLoaded(int form) {
     const FormDef& d = rt_->form(form);
     const Rect cr = rt_->clientRect(form);
     drommelby_dom_window(form, d.name.c_str(), d.caption.c_str(), toPixels(d.left), toPixels(d.top), cr.w, cr.h,
-                         pictureName(d.bitmap).c_str(), d.icon.c_str(), d.dialog ? 1 : 0);
+                         pictureName(d.bitmap).c_str(), d.icon.c_str(), d.dialog ? 1 : 0, d.alert ? 1 : 0);
     // Each container's children in reading order (top to bottom, left to right), for screen
     // readers' reading; Tab follows the runtime's order.  The first in the table lies on top.
     std::vector<int> parents{-1};
@@ -97,6 +98,7 @@ void DomMirror::formLoaded(int form) {
     }
     for (std::size_t i = 0; i < d.controls.size(); ++i)
         for (Property p : {Property::Enabled, Property::Value, Property::Visible}) sync({form, static_cast<int>(i)}, p);
+    drommelby_dom_place(form, placeName(*rt_, form).c_str());
 }
 
 void DomMirror::formShown(int form) {
@@ -129,7 +131,11 @@ void DomMirror::sync(ControlId id, Property what) {
     const ControlState* s = rt_->peek(id);
     if (!s) return;
     switch (what) {
-        case Property::Visible: drommelby_dom_visible(id.form, id.control, s->visible); break;
+        case Property::Visible:
+            drommelby_dom_visible(id.form, id.control, s->visible);
+            if (rt_->control(id).kind == Kind::Picture && rt_->control(id).parent < 0)
+                drommelby_dom_place(id.form, placeName(*rt_, id.form).c_str());
+            break;
         case Property::Enabled: drommelby_dom_enabled(id.form, id.control, s->enabled); break;
         case Property::Caption: drommelby_dom_caption(id.form, id.control, s->caption.c_str()); break;
         case Property::Left: drommelby_dom_left(id.form, id.control, toPixels(s->left)); break;
@@ -143,8 +149,13 @@ void DomMirror::sync(ControlId id, Property what) {
 // Input reaches the model only between handlers; the page also drops it while one waits.
 bool DomMirror::acceptsInput() const { return rt_ && !rt_->busy() && !rt_->terminated(); }
 
+// The page's numbers come from outside the model: one out of range is ignored, never thrown at.
+bool DomMirror::knownForm(int form) const { return rt_ && form >= 0 && form < rt_->formCount(); }
+
+bool DomMirror::knownControl(ControlId id) const { return rt_ && known(*rt_, id.form, id.control); }
+
 void DomMirror::pointerClick(int form, Point p) {
-    if (!acceptsInput() || !rt_->isVisible(form)) return;
+    if (!acceptsInput() || !knownForm(form) || !rt_->isVisible(form)) return;
     const ControlId hit = rt_->hitTest(form, p);
     if (hit.valid())
         rt_->click(hit);
@@ -153,21 +164,22 @@ void DomMirror::pointerClick(int form, Point p) {
 }
 
 void DomMirror::userClick(ControlId id) {
-    if (acceptsInput()) rt_->click(id);
+    if (acceptsInput() && knownControl(id)) rt_->click(id);
 }
 
 void DomMirror::keyClick(ControlId id) {
-    if (acceptsInput()) rt_->clickWhereTopmost(id);  // as the pointer would: only where nothing covers it
+    if (acceptsInput() && knownControl(id))
+        rt_->clickWhereTopmost(id);  // as the pointer would: only where nothing covers it
 }
 
 bool DomMirror::key(const Key& k) { return acceptsInput() && rt_->key(k); }
 
 void DomMirror::frameClicked(int form) {
-    if (acceptsInput()) rt_->activate(form);
+    if (acceptsInput() && knownForm(form)) rt_->activate(form);
 }
 
 void DomMirror::frameClosed(int form) {
-    if (acceptsInput()) rt_->closeByFrame(form);
+    if (acceptsInput() && knownForm(form)) rt_->closeByFrame(form);
 }
 
 }  // namespace drommelby::web
@@ -241,11 +253,17 @@ EMSCRIPTEN_KEEPALIVE int drommelby_menu_item(int form, int menu, const char* let
 // The menu that a key opened in the active window (its control index), or -1.
 EMSCRIPTEN_KEEPALIVE int drommelby_open_menu() { return g_mirror ? g_mirror->runtime()->openMenu() : -1; }
 
+// The control at a pixel of a window's client area as the model hit-tests it, or -1.
+EMSCRIPTEN_KEEPALIVE int drommelby_hit(int form, int x, int y) {
+    if (!g_mirror || !g_mirror->knownForm(form) || !g_mirror->runtime()->isLoaded(form)) return -1;
+    const drommelby::ControlId hit = g_mirror->runtime()->hitTest(form, {x, y});
+    return hit.valid() ? hit.control : -1;
+}
+
 // A point where the control is topmost, as x * 65536 + y in client pixels; -1 if there is none.
 EMSCRIPTEN_KEEPALIVE int drommelby_reachable(int form, int control) {
-    if (!g_mirror) return -1;
+    if (!g_mirror || !g_mirror->knownControl({form, control})) return -1;
     const drommelby::Runtime& rt = *g_mirror->runtime();
-    if (!drommelby::web::known(rt, form, control)) return -1;
     const auto p = rt.reachablePoint({form, control});
     if (!p || rt.hitTest(form, *p) != drommelby::ControlId{form, control}) return -1;
     return p->x * 65536 + p->y;

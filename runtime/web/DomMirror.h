@@ -39,6 +39,9 @@ public:
     bool key(const Key& k);
     void frameClicked(int form);
     void frameClosed(int form);
+    // Numbers from the page that name a form, or a control of one.
+    bool knownForm(int form) const;
+    bool knownControl(ControlId id) const;
 
 private:
     bool acceptsInput() const;

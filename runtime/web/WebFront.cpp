@@ -30,9 +30,10 @@ void WebFront::wakeAt(std::int64_t us) {
 }
 
 void WebFront::arm() {
-    // Whole milliseconds, rounded up: the page's timer never goes off before the tick is due.
+    // To the microsecond: the page's clock never wakes before the tick is due (and if it did,
+    // woken() would ask again).
     const std::int64_t wait = wakeAt_ - now();
-    drommelby_dom_wake(wait <= 0 ? 0.0 : std::ceil(static_cast<double>(wait) / 1000.0));
+    drommelby_dom_wake(wait <= 0 ? 0.0 : static_cast<double>(wait) / 1000.0);
 }
 
 void WebFront::woken() {

@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The page as a screen reader sees it, through the browser's accessibility tree
-# (DevTools protocol): windows as labelled regions, buttons and pictures that
+# (DevTools protocol): windows as labelled regions (a scene by its caption and
+# place), the game's messages as alert dialogs, buttons and pictures that
 # answer clicks with their names, the information line as a polite live region,
 # message boxes as alert dialogs that take the focus and give it back, menus with
-# their items; and the focus moved by Tab over pictures by name.
+# their items; and the focus moved by Tab over pictures by name, its mark seen.
 # Usage: accessibility.py SITE_DIR SCREENSHOT_DIR
+import io
 import os
 import sys
+
+from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402
@@ -26,6 +30,10 @@ def tree(b):
         out.append({"role": n.get("role", {}).get("value"), "name": n.get("name", {}).get("value", ""),
                     "description": n.get("description", {}).get("value", ""), "props": props})
     return out
+
+
+def shot(b):
+    return Image.open(io.BytesIO(b.driver.get_screenshot_as_png())).convert("RGB")
 
 
 def find(nodes, role, name=None):
@@ -47,6 +55,8 @@ def main():
         b.settle(lambda: b.keys(Keys.ENTER))
         nodes = tree(b)
         check(find(nodes, "region", "Information"), "the Information window is a region")
+        check(find(nodes, "region", "Drommelby II, small house"), "the scene is named by its caption and its place: %s"
+              % [n["name"] for n in nodes if n["role"] == "region"])
         for name in ("Look", "Hand", "Inventory", "North", "Quit"):
             check(find(nodes, "button", name), "the button %r" % name)
         mailbox = find(nodes, "button", "mailbox")
@@ -64,6 +74,17 @@ def main():
         focused = [n for n in tree(b) if n["props"].get("focused") and n["role"] != "RootWebArea"]
         check(focused and focused[-1]["name"] == "mailbox" and focused[-1]["role"] == "button",
               "the focused picture is read as the button 'mailbox' (%s)" % focused)
+        # The focus mark is seen: drawn over the picture's image, all round its edge.
+        rect = b.js("var r = document.activeElement.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];")
+        box = tuple(int(round(v)) for v in rect)
+        marked = shot(b).crop(box)
+        b.js("document.activeElement.blur();")
+        plain = shot(b).crop(box)
+        diff = ImageChops.difference(marked, plain).getbbox()
+        check(diff == (0, 0, marked.size[0], marked.size[1]),
+              "the focus mark on the picture is drawn over its image, all round (differs in %s of %s)"
+              % (diff, marked.size))
+        b.js("document.querySelector('[data-control=\"Form1.Picture2\"]').focus();")
 
         # The information line: each write is a new text in the live region.
         b.click_control("info.Command1")
@@ -88,8 +109,10 @@ def main():
                 break
         nodes = tree(b)
         box = find(nodes, "alertdialog", "How to play")
-        check(box and box[0]["description"].startswith("This game is really easy to learn."),
-              "the help box is an alert dialog whose text is its description")
+        texts = [n["name"] for n in nodes if n["role"] in ("StaticText", "text")]
+        check(box and not box[0]["description"] and
+              sum(t.startswith("This game is really easy to learn.") for t in texts) == 1,
+              "the help box is an alert dialog whose text is read once, as its content (%s)" % box)
         check(b.focused_control() == "msgbox.OK", "the box's OK button has the focus")
         b.screenshot(os.path.join(shots, "web-msgbox.png"))
         b.keys(Keys.ENTER)
@@ -117,7 +140,12 @@ def main():
         # The quit question is a dialog of its own.
         b.chord([Keys.CONTROL], "q")
         b.settle(lambda: None)
-        check(find(tree(b), "dialog", "Are you sure?"), "Ctrl+Q opens the quit question as a dialog")
+        nodes = tree(b)
+        texts = [n["name"] for n in nodes if n["role"] in ("StaticText", "text")]
+        check(find(nodes, "alertdialog", "Are you sure?") and "Are you sure you want to quit?" in texts,
+              "Ctrl+Q opens the quit question as an alert dialog with its text")
+        check(b.js("return document.activeElement.closest('[data-form]').dataset.form") == "quit",
+              "the quit question has the focus, so that it is read")
         if webtest.failures:
             return 1
         print("the accessibility tree shows the windows, names, roles, the live region and the alert dialogs")

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The winning game in the browser with the keyboard alone: F6 (and its
-# alternative Ctrl+Alt+N) to bring a window forward, Tab to move the focus, Space
-# to press, Alt with the underlined letter on the title window, Enter on message
-# boxes.  Its events must equal the native transcript's for the same script.
+# alternative Ctrl+Alt+N), or Shift+F6 for the window right behind, to bring a
+# window forward, Tab to move the focus, Space to press, Alt with the underlined
+# letter on the title window, Enter on message boxes.  Its events must equal the native transcript's for the same script.
 # Usage: keyboard_win.py SITE_DIR DROMMELBY WIN_SCRIPT
 import os
 import sys
@@ -14,12 +14,18 @@ import webtest  # noqa: E402
 from webtest import Keys  # noqa: E402
 
 
+BEHIND = """
+var shown = Array.prototype.slice.call(document.querySelectorAll('#desktop > .win[data-form]:not([hidden])'));
+shown.sort(function(a, b) { return Number(b.style.zIndex) - Number(a.style.zIndex); });
+return shown[1] ? shown[1].dataset.form : null;"""
+
+
 def main():
     site_dir, drommelby, script = sys.argv[1:4]
     _, expected = webtest.native_script(drommelby, script)
     site = webtest.Site(site_dir)
     browser = webtest.Browser()
-    presses = 0
+    presses = backs = 0
     try:
         b = browser
 
@@ -44,6 +50,11 @@ def main():
                 presses += 1
                 b.settle(answer_box)
                 continue
+            # The window right behind the front one comes forward with Shift+F6.
+            if b.active_form() != form and b.js(BEHIND) == form:
+                b.chord([Keys.SHIFT], Keys.F6)
+                presses += 1
+                backs += 1
             for turn in range(30):
                 if b.active_form() == form:
                     break
@@ -73,8 +84,8 @@ def main():
             time.sleep(0.05)
         if not webtest.compare(expected, b.events(), "the keyboard game's events"):
             return 1
-        print("won with the keyboard alone in the browser: %d key presses, events equal to the native transcript's"
-              % presses)
+        print("won with the keyboard alone in the browser: %d key presses (%d of them Shift+F6), events equal to the "
+              "native transcript's" % (presses, backs))
         return 0
     finally:
         browser.close()

@@ -5,7 +5,7 @@
 # native transcript's events for the same script.  Input during the walk is
 # dropped.  Screenshots at the title, in the first scene, during the walk, at the
 # winning box and at the end.
-# Usage: pointer_win.py SITE_DIR DROMMELBY WIN_SCRIPT SCREENSHOT_DIR
+# Usage: pointer_win.py SITE_DIR DROMMELBY WIN_SCRIPT SCREENSHOT_DIR [chromium|webkit]
 import os
 import sys
 import time
@@ -16,18 +16,20 @@ import webtest  # noqa: E402
 
 def main():
     site_dir, drommelby, script, shots = sys.argv[1:5]
+    engine = sys.argv[5] if len(sys.argv) > 5 else "chromium"
+    prefix = "web-" if engine == "chromium" else engine + "-"
     os.makedirs(shots, exist_ok=True)
     _, expected = webtest.native_script(drommelby, script)
     site = webtest.Site(site_dir)
-    browser = webtest.Browser()
+    browser = webtest.Browser(engine=engine)
     try:
         b = browser
         b.open(site.url)
-        b.screenshot(os.path.join(shots, "web-title.png"))
+        b.screenshot(os.path.join(shots, prefix + "title.png"))
 
         def answer_box():
             if any(e.startswith('msgbox 48 "You won!"') for e in b.events()):
-                b.screenshot(os.path.join(shots, "web-won.png"))
+                b.screenshot(os.path.join(shots, prefix + "won.png"))
             b.pointer_click(b.point_of("msgbox.OK"))
 
         first_scene = True
@@ -44,13 +46,13 @@ def main():
                     if not b.busy():
                         print("FAIL: the walk did not hold the page")
                         return 1
-                    b.screenshot(os.path.join(shots, "web-walk.png"))
+                    b.screenshot(os.path.join(shots, prefix + "walk.png"))
                     b.pointer_click(elsewhere)
                     b.keys(webtest.Keys.SPACE)
                 b.settle(answer_box)
                 if first_scene and name == "title.Command1":
                     first_scene = False
-                    b.screenshot(os.path.join(shots, "web-start.png"))
+                    b.screenshot(os.path.join(shots, prefix + "start.png"))
             elif cmd[0] == "click":
                 raise SystemExit("pointer_win: clicks at pixels are not played here")
             elif cmd[0] == "activate":
@@ -69,14 +71,14 @@ def main():
         deadline = time.monotonic() + 5
         while "terminate" not in b.events() and time.monotonic() < deadline:
             time.sleep(0.05)
-        b.screenshot(os.path.join(shots, "web-over.png"))
+        b.screenshot(os.path.join(shots, prefix + "over.png"))
         events = b.events()
         if not webtest.compare(expected, events, "the pointer game's events"):
             return 1
         if not b.js("return !!document.querySelector('[data-control=\"over.again\"]');"):
             print("FAIL: the page does not say that the game is over")
             return 1
-        print("won with the pointer in the browser: %d events, equal to the native transcript's" % len(events))
+        print("won with the pointer in %s: %d events, equal to the native transcript's" % (engine, len(events)))
         return 0
     finally:
         browser.close()

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The title window shows before the program has arrived: the page builds it from
-# the build's recording (title.js) while the program loads, a click meanwhile
-# does nothing, and the program then takes the window over exactly as it is,
-# pixel for pixel, and plays.
+# the build's recording (title.js) while the program loads, says that it is
+# loading (the line under the desktop, the busy cursor over the windows), keeps a
+# click on Start meanwhile, and the program then takes the window over exactly as
+# it is, pixel for pixel, and plays the kept click.
 # Usage: title_at_once.py SITE_DIR
 import functools
 import http.server
@@ -55,30 +56,48 @@ def main():
     url = "http://127.0.0.1:%d/" % server.server_address[1]
     b = webtest.Browser()
     try:
+        # Every load from the server, none from the caches nor the stored site.
+        b.driver.execute_cdp_cmd("Network.enable", {})
+        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        b.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         b.driver.execute_cdp_cmd("Page.navigate", {"url": url})  # returns without waiting for the page
         wait_for(b, "var i = document.querySelector('[data-form=\"title\"] img.bitmap');"
                     "return !!(i && i.complete && i.naturalWidth && !i.closest('[hidden]'));",
                  "the title window shows while the program is held back")
         check(b.js("return window.drommelby.events().length") == 0, "no event before the program runs")
-        before = title_picture(b)
+        check(b.js("var s = document.getElementById('status'); return getComputedStyle(s).visibility === 'visible'"
+                   " && s.textContent.indexOf('Loading') >= 0;"), "the line under the desktop says that it is loading")
         start = b.js("var r = document.querySelector('[data-control=\"title.Command1\"]').getBoundingClientRect();"
                      "return {x: r.left + r.width / 2, y: r.top + r.height / 2};")
-        b.pointer_click(start)  # too early: dropped
-        time.sleep(0.2)
-        check(b.js("return !document.querySelector('[data-form=\"title\"]').hidden"), "the early click left the title")
+        check(b.js("return getComputedStyle(document.elementFromPoint(arguments[0].x, arguments[0].y)).cursor;", start)
+              == "wait", "the busy cursor over the title window")
+        before = title_picture(b)
 
         HeldBack.release.set()
         b.driver.execute_async_script("window.drommelby.ready.then(arguments[arguments.length - 1]);")
-        check(b.events() == ["load title", "show title"],
-              "the program starts as ever, the early click dropped: %s" % b.events())
+        check(b.events() == ["load title", "show title"], "the program starts as ever: %s" % b.events())
         check(b.js("return document.querySelectorAll('[data-form=\"title\"]').length") == 1,
               "one title window: the program took over the one shown")
         after = title_picture(b)
         diff = ImageChops.difference(before, after).getbbox()
         check(before.size == after.size and diff is None,
               "the program's title window looks exactly as the one shown before it (differs in %s)" % (diff,))
+        check(b.js("return getComputedStyle(document.getElementById('status')).visibility") == "hidden",
+              "the loading line is gone once the program runs")
+
+        # Again, with Start clicked while the program is on its way: the click is kept and played.
+        HeldBack.release.clear()
+        b.driver.execute_cdp_cmd("Page.navigate", {"url": url})
+        wait_for(b, "var i = document.querySelector('[data-form=\"title\"] img.bitmap');"
+                    "return !!(i && i.complete && i.naturalWidth && !i.closest('[hidden]'));",
+                 "the title window shows again while the program is held back")
         b.pointer_click(start)
-        wait_for(b, "return window.drommelby.events().indexOf('unload title') >= 0", "Start plays once the program runs")
+        time.sleep(0.2)
+        check(b.js("return !document.querySelector('[data-form=\"title\"]').hidden"),
+              "the early click waits for the program")
+        HeldBack.release.set()
+        wait_for(b, "return window.drommelby.events().indexOf('unload title') >= 0",
+                 "the click kept while loading plays Start once the program runs")
         logs = [e for e in b.driver.get_log("browser") if e.get("level") == "SEVERE"]
         check(not logs, "no error on the page: %s" % logs)
     finally:
@@ -87,7 +106,8 @@ def main():
         server.shutdown()
     if webtest.failures:
         sys.exit(1)
-    print("the title shows before the program, and the program takes it over unchanged")
+    print("the title shows before the program, loading shown, and the program takes it over unchanged and "
+          "plays the click kept meanwhile")
 
 
 if __name__ == "__main__":

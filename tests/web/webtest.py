@@ -13,6 +13,7 @@ import threading
 import time
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException  # noqa: F401
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -33,6 +34,7 @@ class Site:
     def __init__(self, directory):
         handler = functools.partial(QuietHandler, directory=directory)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.handle_error = lambda request, address: None  # a browser that goes away mid-file
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -49,10 +51,66 @@ def skip_without_browser():
             sys.exit(77)
 
 
-class Browser:
-    """Headless Chromium with a fresh profile, driven through chromedriver."""
+class XServer:
+    """An X server of its own (Xvfb on a free display through -displayfd) with its own D-Bus
+    session bus, home and runtime directory: the environment of a browser that needs one."""
 
-    def __init__(self, width=1200, height=900, scale=1):
+    def __init__(self, screen="1280x1024x24"):
+        for tool in ("Xvfb", "dbus-daemon"):
+            if not shutil.which(tool):
+                print("SKIP: %s is not installed" % tool)
+                sys.exit(77)
+        self.work = tempfile.mkdtemp(prefix="drommelby-x-")
+        self.procs = []
+        home, run = os.path.join(self.work, "home"), os.path.join(self.work, "run")
+        os.makedirs(home)
+        os.makedirs(run, mode=0o700)
+        r, w = os.pipe()
+        self.procs.append(subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
+                                           pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        os.close(w)
+        with os.fdopen(r) as f:
+            display = f.readline().strip()
+        if not display:
+            self.close()
+            print("SKIP: Xvfb did not start")
+            sys.exit(77)
+        env = dict(os.environ, DISPLAY=":" + display, HOME=home, XDG_RUNTIME_DIR=run,
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                   XDG_DATA_HOME=os.path.join(home, ".local/share"), GSETTINGS_BACKEND="memory")
+        for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "XDG_SESSION_TYPE",
+                  "XDG_CURRENT_DESKTOP"):
+            env.pop(k, None)
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.procs.append(bus)
+        env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        self.env = env
+
+    def close(self):
+        for p in reversed(self.procs):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+WEBKITDRIVER = "/usr/bin/WebKitWebDriver"
+
+
+class Browser:
+    """Headless Chromium with a fresh profile, driven through chromedriver; or, with
+    engine="webkit", WebKitGTK's MiniBrowser through WebKitWebDriver on an X server of its own."""
+
+    def __init__(self, width=1200, height=900, scale=1, engine="chromium"):
+        self.x = None
+        if engine == "webkit":
+            self.start_webkit(width, height)
+            return
         skip_without_browser()
         self.profile = tempfile.mkdtemp(prefix="drommelby-chromium-")
         opts = webdriver.ChromeOptions()
@@ -67,11 +125,38 @@ class Browser:
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=opts)
         self.driver.set_script_timeout(60)
 
+    def start_webkit(self, width, height):
+        for tool in (MINIBROWSER, WEBKITDRIVER):
+            if not os.access(tool, os.X_OK):
+                print("SKIP: %s is not installed" % tool)
+                sys.exit(77)
+        self.x = XServer()
+        self.profile = tempfile.mkdtemp(prefix="drommelby-webkit-")
+        opts = webdriver.WebKitGTKOptions()
+        opts.binary_location = MINIBROWSER
+        opts.add_argument("--automation")
+        opts.add_argument("--geometry=%dx%d" % (width, height))
+        saved = dict(os.environ)
+        os.environ.clear()
+        os.environ.update(self.x.env)  # the driver and its browser live on that server
+        try:
+            self.driver = webdriver.WebKitGTK(executable_path=WEBKITDRIVER, options=opts)
+        except Exception:
+            self.x.close()
+            raise
+        finally:
+            os.environ.clear()
+            os.environ.update(saved)
+        self.driver.set_window_size(width, height)
+        self.driver.set_script_timeout(60)
+
     def close(self):
         try:
             self.driver.quit()
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
+            if self.x:
+                self.x.close()
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -202,3 +287,32 @@ def compare(expected, actual, what):
             print("  first difference at event %d:\n    native: %s\n    page:   %s" % (i + 1, e, a))
             break
     return False
+
+
+def play_by_pointer(b, script, begin=0, end=None):
+    """Plays a script's clicks, activations and waits with the pointer, each message box
+    answered with OK; its commands from `begin` to before `end` only, if given."""
+    ok = lambda: b.pointer_click(b.point_of("msgbox.OK"))  # noqa: E731
+    b.settle(ok)
+    for n, cmd in enumerate(script_commands(script)):
+        if n < begin:
+            continue
+        if end is not None and n >= end:
+            return
+        if cmd[0] == "click" and len(cmd) == 2:
+            b.click_control(cmd[1])
+        elif cmd[0] == "activate":
+            b.pointer_click(b.title_bar_point(cmd[1]))
+        elif cmd[0] == "wait":  # real time: the fuse ticks on the page's own clock
+            time.sleep(int(cmd[1]) / 1000 + 0.05)
+            deadline = time.monotonic() + 5
+            while "tick info.Timer1" not in b.events() and time.monotonic() < deadline:
+                time.sleep(0.02)
+        elif cmd[0] == "print":
+            continue
+        else:
+            raise SystemExit("play_by_pointer: %s is not played with the pointer" % " ".join(cmd))
+        b.settle(ok)
+    deadline = time.monotonic() + 5
+    while "terminate" not in b.events() and time.monotonic() < deadline:
+        time.sleep(0.05)

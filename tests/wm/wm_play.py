@@ -3,13 +3,17 @@
 """Plays a short game with real input under one real window manager and checks what a player sees.
 
 Starts its own Xvfb (a free display from -displayfd), a private D-Bus session, a private
-XDG_RUNTIME_DIR and HOME, the window manager (or a Wayland compositor nested in the Xvfb),
-and the game with --trace. Each step is a pointer click (xdotool), a click on a title bar, a
-minimize or a destroyed native window; after each step it checks
+XDG_RUNTIME_DIR and HOME, the window manager (or a Wayland compositor: nested in the Xvfb, or
+mutter headless with its remote-desktop input and screen-cast stream over a private PipeWire),
+and the game with --trace. Each step is a pointer click, a click on a title bar, a minimize, a
+destroyed native window, or a message box answered with its OK button; after each step it checks
   - the trace against the headless transcript of the same steps (drommelby --script),
-  - on X11: every window's client area at its place, the windows stacked in the game's order with
-    the front one active (_NET_ACTIVE_WINDOW), and each title (_NET_WM_NAME; _NET_WM_VISIBLE_NAME where
-    the window manager sets one) the game's caption,
+  - on X11: every window's client area at its place (all moved by one offset where the desktop's
+    panels leave too little room, every frame in the work area), the windows stacked in the game's
+    order with the front one active (_NET_ACTIVE_WINDOW), and each title (_NET_WM_NAME, and the
+    _NET_WM_VISIBLE_NAME a window manager shows) the game's caption,
+  - in the desktop mode on Wayland: each window where the game put it, dialogs over the game,
+  - that no window in front hides (nearly) all of a control that a step clicks,
   - that the game and the window manager are quiet: no stream of activations or restacking on
     the root window, and little CPU time, over a second of idle.
 Exit status 0 when all holds, 1 on a failure, 77 when the window manager cannot run here.
@@ -41,11 +45,19 @@ X11_WMS = {
     "metacity": ["metacity", "--sm-disable", "--no-composite"],
     "marco": ["marco", "--sm-disable", "--no-composite"],
     "kwin_x11": ["kwin_x11", "--no-kactivities"],  # compositing off (KWIN_COMPOSE=N), as xfwm4's
+    # as players run them: compositing on, GNOME's window manager on Xorg, and GNOME Shell with its top bar
+    "xfwm4_composited": ["xfwm4", "--compositor=on", "--sm-client-disable"],
+    "kwin_x11_composited": ["kwin_x11", "--no-kactivities"],
+    "mutter_x11": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "gnome_shell_x11": ["gnome-shell", "--x11", "--replace", "--sm-disable"],
 }
+COMPOSITED = {"xfwm4_composited", "kwin_x11_composited", "mutter_x11", "gnome_shell_x11"}
 WAYLAND = {
     "weston": lambda sock: ["weston", "--backend=x11-backend.so", f"--socket={sock}", "--width=1024",
                             "--height=768", "--idle-time=0", "--config=" + os.environ["WM_PLAY_WORK"] + "/weston.ini"],
-    "mutter": lambda sock: ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={sock}"],
+    # headless, as GNOME's own tests run it: input and the screen through its remote-desktop interface
+    "mutter": lambda sock: ["mutter", "--headless", "--wayland", "--no-x11", "--virtual-monitor", "1024x768",
+                            f"--wayland-display={sock}"],
     "kwin_wayland": lambda sock: ["kwin_wayland", "--x11-display", os.environ.get("DISPLAY", ""), "--socket", sock,
                                   "--width", "1024", "--height", "768", "--no-lockscreen"],
 }
@@ -54,11 +66,15 @@ WAYLAND = {
 # clicks the window's title bar; "minimize FORM" minimizes it (xdotool windowminimize); "destroy FORM"
 # destroys its native window (xdotool windowclose), which the game takes as a close by the frame;
 # "f6 FORM" presses F6 (the window at the back to the front) until FORM is in front; "msgbox FORM.CONTROL"
-# clicks a control that opens a message box, checks on Wayland that the box is over that window, and
-# answers it with Enter.
+# clicks a control that opens a message box, checks the box (centred over that window, and on X11 its
+# title and that it is active), and answers it with a click on its OK button (with Enter on Wayland).
 STEPS = [
-    ("msgbox", "title.Command2"),  # Story: a message box, answered with Enter
+    ("msgbox", "title.Command2"),  # Story: its message box over the title window, answered
     ("click", "title.Command1"),   # Start
+    ("click", "Form1.Command5"),   # East
+    ("click", "Form2.Command3"),   # West: back
+    ("click", "Form1.Command2"),   # North
+    ("click", "Form4.Command4"),   # South: back
     ("click", "info.Command6"),    # Hand
     ("click", "Form1.Picture2"),   # on the mailbox: the close-up opens
     ("click", "info.Command1"),    # Look
@@ -83,6 +99,12 @@ STEPS = [
     ("click", "Form1.Command8"),
     ("click", "quit.Command1"),    # Yes: the game ends
 ]
+
+# GNOME Shell composites every frame on the CPU here: its entry plays fewer steps, still Start, several
+# scenes, the inventory, a close-up, a minimize, a title bar, a message box and the quit question.
+LEAN = {"gnome_shell_x11"}
+LEAN_SKIPS = {("click", "info.Command1"), ("click", "inbox.Picture2"), ("minimize", "info"), ("f6", "info"),
+              ("destroy", "inven")}
 
 TEAL = (0x00, 0x80, 0x80)  # the desktop's background
 ACTIVE_TITLE = (0x00, 0x00, 0x80)
@@ -119,6 +141,27 @@ def xprop(wid, *props, root=False):
         if m and m.group(3) not in ("not found.", "no such atom on any window."):
             values[m.group(1)] = m.group(3)
     return values
+
+
+def compositing_manager():
+    """Whether a compositing manager runs on the display: the owner of the _NET_WM_CM_S0 selection."""
+    import ctypes
+    import ctypes.util
+    x = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XGetSelectionOwner.restype = ctypes.c_ulong
+    x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x.XOpenDisplay(None)
+    if not dpy:
+        raise Fail("cannot open the display")
+    try:
+        return x.XGetSelectionOwner(dpy, x.XInternAtom(dpy, b"_NET_WM_CM_S0", 0)) != 0
+    finally:
+        x.XCloseDisplay(dpy)
 
 
 def window_ids(text):
@@ -170,6 +213,25 @@ def largest_blob(mask, cell=4):
     return mask.crop(box).getbbox() and tuple(a + b for a, b in zip(mask.crop(box).getbbox(), box[:2] * 2))
 
 
+def check_uncovered(dotted, rect, above):
+    """Fails when the windows in front (their frames: x, y, width, height) leave too little of the control's
+    rect to see and hit. The game's own layout has a title bar over the edge of a control (the close-up's
+    Close button under the Information window's), more of it under a window manager with tall title bars;
+    a tenth of the control, in a strip at least 5 pixels high and wide, is what a player still finds and hits."""
+    x, y, w, h = rect
+    from itertools import product
+    visible = [(px, py) for px, py in product(range(x, x + w), range(y, y + h))
+               if not any(ax <= px < ax + aw and ay <= py < ay + ah for ax, ay, aw, ah in above.values())]
+    if visible:
+        vw = max(p[0] for p in visible) - min(p[0] for p in visible) + 1
+        vh = max(p[1] for p in visible) - min(p[1] for p in visible) + 1
+    if not visible or len(visible) < w * h // 10 or min(vw, vh) < 5:
+        covering = {f: r for f, (ax, ay, aw, ah) in above.items() if ax < x + w and x < ax + aw
+                    and ay < y + h and y < ay + ah for r in [f"frame {aw}x{ah} at {ax},{ay}"]}
+        raise Fail(f"{dotted} ({w}x{h} at {x},{y}) is {1 - len(visible) / (w * h):.0%} covered by the windows "
+                   f"in front: {covering}")
+
+
 def cpu_ticks(pid):
     try:
         with open(f"/proc/{pid}/stat") as f:
@@ -177,6 +239,110 @@ def cpu_ticks(pid):
         return int(fields[11]) + int(fields[12])
     except (OSError, IndexError):
         return None
+
+
+class RemoteDesktop:
+    """Real input into a headless mutter, and its screen, the way a remote-desktop client has them: a
+    session of org.gnome.Mutter.RemoteDesktop linked to an org.gnome.Mutter.ScreenCast stream of the
+    monitor (absolute pointer motion is in that stream's coordinates); the stream's frames come over
+    PipeWire into a GStreamer pipeline that keeps the latest."""
+
+    BTN_LEFT = 0x110  # the kernel's button code
+
+    def __init__(self):
+        import gi
+        gi.require_version("Gst", "1.0")
+        from gi.repository import Gio, GLib, Gst
+        self.Gio, self.GLib, self.Gst = Gio, GLib, Gst
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        self.pipe = None
+        deadline = time.time() + 20
+        while not self.bus_name_has_owner("org.gnome.Mutter.RemoteDesktop"):
+            if time.time() > deadline:
+                raise Skip("mutter offers no remote-desktop interface")
+            time.sleep(0.1)
+        state = self.call("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                          "org.gnome.Mutter.DisplayConfig", "GetCurrentState")
+        connector = state[1][0][0][0]
+        self.session = self.call("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
+                                 "org.gnome.Mutter.RemoteDesktop", "CreateSession")[0]
+        sid = self.call("org.gnome.Mutter.RemoteDesktop", self.session, "org.freedesktop.DBus.Properties", "Get",
+                        GLib.Variant("(ss)", ("org.gnome.Mutter.RemoteDesktop.Session", "SessionId")))[0]
+        cast = self.call("org.gnome.Mutter.ScreenCast", "/org/gnome/Mutter/ScreenCast", "org.gnome.Mutter.ScreenCast",
+                         "CreateSession",
+                         GLib.Variant("(a{sv})", ({"remote-desktop-session-id": GLib.Variant("s", sid)},)))[0]
+        # cursor-mode 0: the pointer is not in the frames
+        self.stream = self.call("org.gnome.Mutter.ScreenCast", cast, "org.gnome.Mutter.ScreenCast.Session",
+                                "RecordMonitor",
+                                GLib.Variant("(sa{sv})", (connector, {"cursor-mode": GLib.Variant("u", 0)})))[0]
+        nodes = []
+        self.bus.signal_subscribe("org.gnome.Mutter.ScreenCast", "org.gnome.Mutter.ScreenCast.Stream",
+                                  "PipeWireStreamAdded", self.stream, None, Gio.DBusSignalFlags.NONE,
+                                  lambda *a: nodes.append(a[5].unpack()[0]))
+        self.call("org.gnome.Mutter.RemoteDesktop", self.session, "org.gnome.Mutter.RemoteDesktop.Session", "Start")
+        # The session's virtual keyboard comes into being with its first key, which is lost: a Shift now.
+        self.key("Shift_L")
+        context = GLib.MainContext.default()
+        deadline = time.time() + 10
+        while not nodes:
+            if time.time() > deadline:
+                raise Fail("mutter's screen-cast stream did not reach PipeWire")
+            context.iteration(False)
+            time.sleep(0.01)
+        Gst.init(None)
+        self.pipe = Gst.parse_launch(f"pipewiresrc path={nodes[0]} always-copy=true ! videoconvert ! "
+                                     "video/x-raw,format=RGB ! fakesink name=sink enable-last-sample=true sync=false")
+        self.sink = self.pipe.get_by_name("sink")
+        self.pipe.set_state(Gst.State.PLAYING)
+
+    def call(self, dest, path, iface, method, args=None):
+        try:
+            return self.bus.call_sync(dest, path, iface, method, args, None, self.Gio.DBusCallFlags.NONE, 5000,
+                                      None).unpack()
+        except self.GLib.Error as e:
+            raise Fail(f"{iface}.{method}: {e.message}")
+
+    def bus_name_has_owner(self, name):
+        return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                         self.GLib.Variant("(s)", (name,)))[0]
+
+    def click(self, x, y):
+        rd = ("org.gnome.Mutter.RemoteDesktop", self.session, "org.gnome.Mutter.RemoteDesktop.Session")
+        self.call(*rd, "NotifyPointerMotionAbsolute", self.GLib.Variant("(sdd)", (self.stream, x, y)))
+        time.sleep(0.05)
+        self.call(*rd, "NotifyPointerButton", self.GLib.Variant("(ib)", (self.BTN_LEFT, True)))
+        time.sleep(0.05)
+        self.call(*rd, "NotifyPointerButton", self.GLib.Variant("(ib)", (self.BTN_LEFT, False)))
+
+    def key(self, name):
+        keysym = {"Return": 0xff0d, "Shift_L": 0xffe1}[name]
+        rd = ("org.gnome.Mutter.RemoteDesktop", self.session, "org.gnome.Mutter.RemoteDesktop.Session")
+        for pressed in (True, False):
+            self.call(*rd, "NotifyKeyboardKeysym", self.GLib.Variant("(ub)", (keysym, pressed)))
+            time.sleep(0.05)
+
+    def shot(self):
+        """The latest frame of the stream (it sends one whenever the screen changed)."""
+        from PIL import Image
+        deadline = time.time() + 5
+        while not (sample := self.sink.get_property("last-sample")):
+            if time.time() > deadline:
+                raise Fail("no frame from mutter's screen-cast stream")
+            time.sleep(0.05)
+        st = sample.get_caps().get_structure(0)
+        w, h = st.get_value("width"), st.get_value("height")
+        buf = sample.get_buffer()
+        ok, info = buf.map(self.Gst.MapFlags.READ)
+        try:
+            data = bytes(info.data)
+        finally:
+            buf.unmap(info)
+        return Image.frombytes("RGB", (w, h), data, "raw", "RGB", len(data) // h)
+
+    def stop(self):
+        if self.pipe:
+            self.pipe.set_state(self.Gst.State.NULL)
+            self.pipe = None
 
 
 class Game:
@@ -210,8 +376,9 @@ class Game:
             state = run("xprop", "-id", str(wid), "WM_STATE", check=False)
             if re.search(r"window state: Iconic", state):
                 iconic = True
+            # The name the window manager shows, where it differs from the window's own (a numbered duplicate).
             w = dict(g, id=wid, role=role, name=unquote(p.get("_NET_WM_NAME")), wm_name=unquote(p.get("WM_NAME")),
-                     iconic=iconic, visible_name=unquote(p.get("_NET_WM_VISIBLE_NAME")))
+                     visible_name=unquote(p.get("_NET_WM_VISIBLE_NAME")), iconic=iconic)
             # A form's window destroyed and made anew: the one on screen counts.
             if role not in found or (w["viewable"] and not found[role]["viewable"]):
                 found[role] = w
@@ -262,6 +429,13 @@ class Session:
                 f.write("[shell]\npanel-position=none\nlocking=false\n")
         if self.wm == "kwin_x11":
             env["KWIN_COMPOSE"] = "N"
+        if self.wm == "kwin_x11_composited":
+            env["KWIN_COMPOSE"] = "O2"  # OpenGL, on Mesa's software renderer here
+        if self.wm.startswith("gnome_shell"):
+            self.gnome_shell_env(env)
+        if self.wm == "mutter":
+            self.start_pipewire()
+            env.pop("DISPLAY", None)  # headless: no window on the Xvfb
         self.wm_proc = subprocess.Popen(cmd, env=env, stdout=open(self.wm_log, "w"), stderr=subprocess.STDOUT,
                                         start_new_session=True)
         deadline = time.time() + 30
@@ -272,9 +446,75 @@ class Session:
             if self.wm_ready():
                 # The rest of its start-up: panels, backgrounds, settings.
                 time.sleep(0.5)
+                if self.wm in COMPOSITED:
+                    self.wait_for(compositing_manager, f"{self.wm} to composite the screen")
+                if self.wm.startswith("gnome_shell"):
+                    self.leave_overview()
+                if self.wm in COMPOSITED:
+                    self.wait_idle()
+                if self.wm == "mutter":
+                    self.remote = RemoteDesktop()
                 return
             time.sleep(0.1)
         raise Skip(f"{self.wm} did not become ready in 30 s: " + self.wm_log_tail())
+
+    def start_pipewire(self):
+        """A PipeWire of the session's own, with its session manager, for the screen-cast stream."""
+        for name in ("pipewire", "wireplumber"):
+            if not shutil.which(name):
+                raise Skip(f"{name} is not installed")
+        try:
+            import gi
+            gi.require_version("Gst", "1.0")
+            from gi.repository import Gio, Gst  # noqa: F401
+        except (ImportError, ValueError) as e:
+            raise Skip(f"GLib's and GStreamer's Python bindings are missing: {e}")
+        log = open(os.path.join(self.work, "pipewire.log"), "w")
+        self.helpers = [subprocess.Popen(["pipewire"], stdout=log, stderr=subprocess.STDOUT, start_new_session=True)]
+        self.wait_for(lambda: os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], "pipewire-0")),
+                      "PipeWire's socket", timeout=10)
+        self.helpers.append(subprocess.Popen(["wireplumber"], stdout=log, stderr=subprocess.STDOUT,
+                                             start_new_session=True))
+
+    def gnome_shell_env(self, env):
+        """GNOME Shell's settings, and a bus of its own standing in for the system's."""
+        # Where systemd runs the machine's seats, the shell asks logind on the system bus, and without
+        # an answer its start fails; a private bus without logind does.
+        if os.path.exists("/run/systemd/seats"):
+            p = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+            self.system_bus = p
+            env["DBUS_SYSTEM_BUS_ADDRESS"] = p.stdout.readline().strip()
+        # The settings as a player's, but no banner over the windows (the one a root session gets).
+        folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "keyfile"), "w") as f:
+            f.write("[org/gnome/desktop/notifications]\nshow-banners=false\n")
+        env["GSETTINGS_BACKEND"] = "keyfile"
+
+    def leave_overview(self):
+        """GNOME Shell starts in its overview; Escape leaves it, as a player would."""
+        def active():
+            out = run("gdbus", "call", "--session", "--dest", "org.gnome.Shell", "--object-path", "/org/gnome/Shell",
+                      "--method", "org.freedesktop.DBus.Properties.Get", "org.gnome.Shell", "OverviewActive",
+                      check=False)
+            return "true" in out if out else None
+        # The overview comes at the end of its start-up animation.
+        self.wait_for(lambda: active(), "GNOME Shell's overview at its start", timeout=20)
+        deadline = time.time() + 10
+        while active():
+            if time.time() > deadline:
+                raise Fail("GNOME Shell stays in its overview")
+            run("xdotool", "key", "Escape")
+            time.sleep(0.5)
+
+    def wait_idle(self):
+        """A compositing window manager's start-up (its effects, the overview's animation) until it is idle."""
+        def idle():
+            before = cpu_ticks(self.wm_proc.pid)
+            time.sleep(0.5)
+            return ((cpu_ticks(self.wm_proc.pid) or 0) - (before or 0)) / TICK < MAX_CPU * 0.5
+        self.wait_for(idle, f"{self.wm} idle after its start", timeout=20)
 
     def wm_log_tail(self):
         try:
@@ -291,7 +531,7 @@ class Session:
     def start_game(self):
         env = dict(os.environ, QT_LOGGING_RULES="*.debug=false")
         # The game writes nothing; it keeps the real home, as a player's game does (with an empty one,
-        # the game under a nested mutter takes no clicks).
+        # the game under a nested mutter took no clicks).
         for k in ("HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             env.pop(k, None)
         if os.environ.get("WM_PLAY_HOME"):
@@ -329,7 +569,8 @@ class Session:
         return w["x"] - left, w["y"] - top, w["w"] + left + right, w["h"] + top + bottom
 
     def click_point(self, dotted):
-        """A point of the control that no window stacked above its own covers (title bars differ in height)."""
+        """A point of the control that no window stacked above its own covers (title bars differ in height);
+        no window's frame may hide nearly all of it: a player would have to move windows to go on."""
         form, control = dotted.split(".")
         c = next(c for c in self.layout[form]["controls"] if c["name"] == control)
         windows = self.game.windows()
@@ -338,21 +579,26 @@ class Session:
             raise Fail(f"{form} is not on the screen to click {dotted}")
         x, y = self.client_origin(w, form)
         stack = self.stacking(windows)
-        above = [self.frame_rect(windows[f]) for f in stack[:stack.index(form)]] if form in stack else []
-        for fy in (0.5, 0.3, 0.7, 0.15, 0.85):
+        above = {f: self.frame_rect(windows[f]) for f in stack[:stack.index(form)]} if form in stack else {}
+        check_uncovered(dotted, (x + c["x"], y + c["y"], c["w"], c["h"]), above)
+        for fy in (0.5, 0.3, 0.7, 0.15, 0.85, 0.05, 0.95):
             for fx in (0.5, 0.3, 0.7, 0.15, 0.85):
                 px, py = x + c["x"] + int(c["w"] * fx), y + c["y"] + int(c["h"] * fy)
-                if not any(ax <= px < ax + aw and ay <= py < ay + ah for ax, ay, aw, ah in above):
+                if not any(ax <= px < ax + aw and ay <= py < ay + ah for ax, ay, aw, ah in above.values()):
                     return px, py
         raise Fail(f"{dotted} is covered by the windows in front of {form}")
 
     pointer = (500, 500)
+    remote = None
 
     def click_at(self, x, y):
         self.pointer = (x, y)
+        if self.remote:
+            self.remote.click(x, y)
+            return
         # (--sync would wait for ever when the pointer is there already; a nested compositor follows
         # the pointer from its motion events, so it moves a little first)
-        # A nested mutter places a button press at the pointer's place of a few frames before.
+        # A nested compositor may place a button press at the pointer's place of a few frames before.
         settle = "0.4" if self.wayland else "0.1"
         run("xdotool", "mousemove", str(x + 1), str(y), "sleep", "0.05", "mousemove", str(x), str(y), "sleep", settle,
             "click", "1")
@@ -362,18 +608,27 @@ class Session:
         if what == "msgbox":
             before = self.shot() if self.wayland else None
             self.do("click", arg)
-            self.wait_for(lambda: self.game.events()[-1:] and self.game.events()[-1].startswith("msgbox"),
-                          "the message box")
+            self.wait_for(lambda: any(e.startswith("msgbox ") for e in self.game.events()[-1:]), "the message box")
+            title = json.loads(re.match(r'msgbox \d+ ("(?:[^"\\]|\\.)*")', self.game.events()[-1]).group(1))
+            x0, y0, x1, y1 = self.check_message_box(arg.split(".")[0], title, before)
             if self.wayland:
-                self.box_over(arg.split(".")[0], before)
-            time.sleep(0.3)
-            run("xdotool", "key", "Return")
+                # the box in the desktop window, found by what changed: Enter, its default button
+                self.key("Return")
+                how = "on Enter"
+            else:
+                # its OK button, in the middle of its bottom row, as a player answers it
+                self.click_at((x0 + x1) // 2, y1 - 24)
+                how = "on a click on its OK button"
+            self.wait_for(lambda: not self.message_box_shown(title, before), f"the message box {title!r} to close {how}")
             return True
         if what == "click":
             if self.wayland:
                 form, control = arg.split(".")
                 c = next(c for c in self.layout[form]["controls"] if c["name"] == control)
                 x, y = self.wayland_origin(form)
+                order = self.headless()[1]  # front first, as the desktop window stacks them
+                above = {f: self.wayland_frame(f) for f in order[:order.index(form)]} if form in order else {}
+                check_uncovered(arg, (x + c["x"], y + c["y"], c["w"], c["h"]), above)
                 point = x + c["x"] + c["w"] // 2, y + c["y"] + c["h"] // 2
                 self.click_at(*point)
                 self.commands.append(f"click {arg}")
@@ -430,11 +685,13 @@ class Session:
     # its teal background and each subwindow at its place in it, the quit dialog too.
 
     def shot(self):
+        if self.remote:
+            return self.remote.shot()
         from PIL import Image
         path = os.path.join(self.work, "shot.png")
         run("import", "-window", "root", path)
-        # The grab of the screenshot leaves a nested mutter thinking the pointer gone until it crosses
-        # into its window again.
+        # The grab of a screenshot left a nested mutter thinking the pointer gone until it crossed into
+        # its window again; the pointer crosses in again for the nested compositors.
         if self.wayland:
             run("xdotool", "mousemove", "1270", "790", "sleep", "0.3", "mousemove", *map(str, self.pointer), "sleep", "0.3")
         return Image.open(path).convert("RGB")
@@ -457,6 +714,7 @@ class Session:
             if not (0 <= border < 12 and 10 < top < 50):
                 return False
             self.area, self.border, self.top = (ax, ay), border, top
+            self.desktop_box = box  # the desktop window's client area
             return True
         self.wait_for(found, "the desktop window with the title window in it")
 
@@ -477,21 +735,86 @@ class Session:
         return (self.area[0] + lay["left"] + self.border,
                 self.area[1] + lay["top"] + self.top + self.menu_height(form))
 
-    def box_over(self, form, before):
-        """On Wayland, where the compositor places windows: the message box is centred over the form's
-        window in the desktop (not at the screen's corner), found by what changed when it opened."""
-        from PIL import ImageChops
+    def wayland_frame(self, form):
+        """The window's frame in the desktop mode: x, y, width, height on the screen."""
         lay = self.layout[form]
-        x0, y0 = self.wayland_origin(form)
-        want = (x0 + lay["width"] // 2, y0 + lay["height"] // 2)
-        def centred():
+        x, y = self.wayland_origin(form)
+        menu = self.menu_height(form)
+        return (x - self.border, y - menu - self.top, lay["width"] + 2 * self.border,
+                self.top + menu + lay["height"] + self.border)
+
+    def key(self, name):
+        if self.remote:
+            self.remote.key(name)
+        else:
+            run("xdotool", "key", name)
+
+    def message_box_shown(self, title, before):
+        """Where the message box is on the screen (x0, y0, x1, y1), or None."""
+        if self.wayland:
+            # what changed over the game's window since before it appeared, if that is the size of a box
+            # (not the desktop window's title, which may turn inactive)
+            from PIL import ImageChops, ImageDraw
             diff = ImageChops.difference(before, self.shot()).convert("L").point(lambda v: 255 if v else 0)
+            x0, y0, x1, y1 = self.desktop_box
+            draw = ImageDraw.Draw(diff)
+            for r in ([0, 0, diff.size[0], y0 - 1], [0, y1, diff.size[0], diff.size[1]], [0, 0, x0 - 1, diff.size[1]],
+                      [x1, 0, diff.size[0], diff.size[1]]):
+                draw.rectangle(r, fill=0)
             self.last_box = box = largest_blob(diff)
-            return box and abs((box[0] + box[2]) // 2 - want[0]) < 40 and abs((box[1] + box[3]) // 2 - want[1]) < 60
-        try:
-            self.wait_for(centred, "the message box", timeout=5)
-        except Fail:
-            raise Fail(f"the message box spans {self.last_box}, not centred over {form} at {want}")
+            return box if box and box[2] - box[0] > 150 and box[3] - box[1] > 60 else None
+        wid = self.message_box_id(title)
+        if not wid:
+            return None
+        g = geometry(wid)
+        return g["x"], g["y"], g["x"] + g["w"], g["y"] + g["h"]
+
+    def check_message_box(self, owner, title, before):
+        """The message box the game shows: over the window it belongs to, titled as the game says, active.
+        Returns its box on the screen (its client area on X11; with its frame in the desktop mode)."""
+        if self.wayland:
+            x0, y0, x1, y1 = self.desktop_box
+            lay = self.layout[owner]
+            ox, oy = self.wayland_origin(owner)
+            want = (ox + lay["width"] // 2, oy + lay["height"] // 2)
+            def over_game():  # the whole box, not a part of it that reaches into the game's window
+                box = self.message_box_shown(title, before)
+                return box and x0 < box[0] and y0 < box[1] and box[2] < x1 and box[3] < y1 and (
+                    abs((box[0] + box[2]) // 2 - want[0]) < 40 and abs((box[1] + box[3]) // 2 - want[1]) < 60)
+            try:
+                self.wait_for(over_game, f"the message box {title!r} over the game's window", timeout=5)
+            except Fail:
+                raise Fail(f"the message box {title!r} is not centred over {owner} ({want}) in the game's window "
+                           f"{self.desktop_box}: what changed when it appeared spans {self.last_box}")
+            return self.last_box
+        self.wait_for(lambda: self.message_box_id(title), f"the message box {title!r} on the screen")
+        wid = self.message_box_id(title)
+        p = xprop(wid, "_NET_WM_NAME", "_NET_WM_VISIBLE_NAME")
+        shown = unquote(p.get("_NET_WM_VISIBLE_NAME")) or unquote(p.get("_NET_WM_NAME"))
+        problems = []
+        if shown != title:
+            problems.append(f"shown as {shown!r}")
+        g = geometry(wid)
+        o = self.game.windows()[owner]
+        cx, cy = g["x"] + g["w"] // 2, g["y"] + g["h"] // 2
+        if not (o["x"] <= cx < o["x"] + o["w"] and o["y"] <= cy < o["y"] + o["h"]):
+            problems.append(f"at {g['x']},{g['y']} {g['w']}x{g['h']}, not over {owner} "
+                            f"({o['w']}x{o['h']} at {o['x']},{o['y']})")
+        if self.wm != "none":
+            deadline = time.time() + 3
+            while (active := window_ids(xprop(0, "_NET_ACTIVE_WINDOW", root=True).get("_NET_ACTIVE_WINDOW"))[:1]) != [
+                    wid] and time.time() < deadline:
+                time.sleep(0.1)
+            if active != [wid]:
+                problems.append("not the active window")
+        if problems:
+            raise Fail(f"the message box {title!r}: " + "; ".join(problems))
+        return g["x"], g["y"], g["x"] + g["w"], g["y"] + g["h"]
+
+    def message_box_id(self, title):
+        ids = run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.game.proc.pid), "--name",
+                  "^" + re.escape(title) + "$", check=False).split()
+        return int(ids[0]) if ids else None
 
     def title_active(self, form):
         """Whether the form's subwindow shows the active title colour at its title bar's right end."""
@@ -541,6 +864,12 @@ class Session:
         problems = []
         windows = self.game.windows()
         shown = [f for f in expected if f in windows and not windows[f]["iconic"]]
+        # Where the desktop's panels leave too little of the screen for the layout at its places, every
+        # window moves by one offset; never one window on its own.
+        offsets = [(windows[f]["x"] - self.layout[f]["left"], windows[f]["y"] - self.layout[f]["top"])
+                   for f in shown if windows[f]["viewable"]]
+        dx, dy = max(set(offsets), key=offsets.count) if offsets else (0, 0)
+        area = [int(v) for v in re.findall(r"-?\d+", xprop(0, "_NET_WORKAREA", root=True).get("_NET_WORKAREA", ""))][:4]
         for form in expected:
             w = windows.get(form)
             lay = self.layout[form]
@@ -550,16 +879,24 @@ class Session:
                 continue
             extra = w["h"] - lay["height"]  # the menu bar
             menu = any(c["kind"] == "menu" for c in lay["controls"])
-            if (w["x"], w["y"], w["w"]) != (lay["left"], lay["top"], lay["width"]) or not (
+            if (w["x"], w["y"], w["w"]) != (lay["left"] + dx, lay["top"] + dy, lay["width"]) or not (
                     0 < extra < 40 if menu else extra == 0):
-                problems.append(f"{form} at {w['x']},{w['y']} {w['w']}x{w['h']}, expected {lay['left']},{lay['top']} "
-                                f"{lay['width']}x{lay['height']}{' and a menu bar' if menu else ''}")
+                problems.append(f"{form} at {w['x']},{w['y']} {w['w']}x{w['h']}, expected {lay['left'] + dx},"
+                                f"{lay['top'] + dy} {lay['width']}x{lay['height']}{' and a menu bar' if menu else ''}"
+                                + (f" (the layout moved by {dx},{dy})" if (dx, dy) != (0, 0) else ""))
+            if len(area) == 4 and not w["iconic"]:
+                fx, fy, fw, fh = self.frame_rect(w)
+                ax, ay, aw, ah = area
+                if fy < ay or fx < ax or fx + fw > ax + aw:
+                    problems.append(f"{form}'s frame ({fw}x{fh} at {fx},{fy}) is outside the work area "
+                                    f"({aw}x{ah} at {ax},{ay})")
+
             if w["name"] != lay["caption"] or w["wm_name"] != lay["caption"]:
                 problems.append(f"{form} is titled {w['name']!r} (WM_NAME {w['wm_name']!r}), "
                                 f"expected {lay['caption']!r}")
-            # What the window manager shows, where it says (KWin numbers windows of one caption: "<2>").
             if w["visible_name"] not in (None, lay["caption"]):
-                problems.append(f"{form} is shown as {w['visible_name']!r}, expected {lay['caption']!r}")
+                problems.append(f"{form} is shown as {w['visible_name']!r} (_NET_WM_VISIBLE_NAME), "
+                                f"expected {lay['caption']!r}")
         for form, w in windows.items():
             if w["viewable"] and form not in expected:
                 problems.append(f"{form} is on the screen but not in the game's windows")
@@ -571,6 +908,16 @@ class Session:
             if active != expected[0]:
                 problems.append(f"active window is {active}, expected {expected[0]}")
         return problems
+
+    def animations_done(self, timeout=3.0):
+        """A compositing window manager animates a window that opens, closes or minimizes for a few
+        tenths of a second (longer on a busy machine, and the first one compiles its shaders); idle is
+        what comes after: half a second without. One that never stops is still caught by quiet()."""
+        deadline, calm = time.time() + timeout, 0
+        while time.time() < deadline and calm < 2:
+            before = cpu_ticks(self.wm_proc.pid)
+            time.sleep(0.25)
+            calm = calm + 1 if ((cpu_ticks(self.wm_proc.pid) or 0) - (before or 0)) / TICK / 0.25 < MAX_CPU else 0
 
     def quiet(self):
         """Root-window changes and CPU time of the game and the window manager over an idle second."""
@@ -617,7 +964,15 @@ class Session:
                 time.sleep(0.1)
             problems += found
         if not terminated:
+            if self.wm in COMPOSITED or self.wm == "mutter":
+                self.animations_done()
             changes, used = self.quiet()
+            if self.wm in COMPOSITED and used[self.wm] > MAX_CPU and changes <= MAX_ROOT_CHANGES:
+                # A compositing manager's one-off work (GNOME Shell's script engine collecting its
+                # garbage) may fall into the second; a loop that answers the game takes the next too.
+                print(f"         {self.wm} used {used[self.wm]:.0%} of a CPU in {QUIET_SECONDS} s of idle; "
+                      "once more", flush=True)
+                changes, used = self.quiet()
             if changes > MAX_ROOT_CHANGES:
                 problems.append(f"{changes} activations or restackings in {QUIET_SECONDS} s of idle")
             for who, share in used.items():
@@ -630,7 +985,7 @@ class Session:
         self.figures = []
         self.start_wm()
         self.start_game()
-        self.menus, self.placed = {}, {}
+        self.menus = {}
         if not self.wayland:
             self.wait_for(lambda: "title" in self.game.windows() and self.game.windows()["title"]["viewable"],
                           "the title window", timeout=20)
@@ -639,12 +994,8 @@ class Session:
         problems = self.step_check(0, "start", "")
         if problems:
             raise Fail("at the start:\n  " + "\n  ".join(problems))
-        if self.wm == "mutter":
-            # Checked: the desktop mode in a nested mutter, the title window at its place and quiet.
-            raise Skip("mutter --nested shows the game in its desktop mode and both are quiet, but under this "
-                       "driver its nested X11 backend drops the XTest button presses (by hand they arrive once "
-                       "the pointer has rested in its window), so the input steps are not played")
-        for i, (what, arg) in enumerate(STEPS, 1):
+        steps = [st for st in STEPS if self.wm not in LEAN or st not in LEAN_SKIPS]
+        for i, (what, arg) in enumerate(steps, 1):
             if not self.do(what, arg):
                 print(f"step {i:2}: {what} {arg}: does not apply here")
                 continue
@@ -666,10 +1017,16 @@ class Session:
             raise Fail(f"the game exited with status {status}")
 
     def screenshot(self, path):
+        if self.remote:
+            self.remote.shot().save(path)
+            return
         run("import", "-window", "root", path)
 
     def stop(self):
-        for p in (getattr(self, "game", None) and self.game.proc, self.wm_proc):
+        if self.remote:
+            self.remote.stop()
+        for p in (getattr(self, "game", None) and self.game.proc, self.wm_proc, getattr(self, "system_bus", None),
+                  *getattr(self, "helpers", [])):
             if p and p.poll() is None:
                 try:
                     os.killpg(p.pid, signal.SIGTERM) if p is self.wm_proc else p.terminate()

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Real Win32 windows that mirror the runtime: one top-level window per loaded form at its place,
+// the system's buttons, option buttons and labels, the binding's own picture control, the menus
+// with their shortcuts; the player's input fed back to the model.
+#pragma once
+
+#include "runtime/win32/System.h"
+
+#include <memory>
+#include <vector>
+
+#include "runtime/Front.h"
+
+namespace drommelby {
+class Runtime;
+struct Key;
+}  // namespace drommelby
+
+namespace drommelby::win32 {
+
+class FormWindow;
+
+class WindowMirror : public Observer {
+public:
+    // `scale`: device pixels per pixel of the game (the system's DPI and --scale, a whole number).
+    explicit WindowMirror(int scale);
+    ~WindowMirror() override;
+    WindowMirror(const WindowMirror&) = delete;
+    WindowMirror& operator=(const WindowMirror&) = delete;
+
+    void attach(Runtime& rt);
+    Runtime* runtime() const { return rt_; }
+    int scale() const { return scale_; }
+    HFONT font() const { return font_; }
+    // Every text written to this label (the information line) is announced to screen readers.
+    void setAnnouncedLabel(ControlId label) { announced_ = label; }
+
+    HWND window(int form) const;  // nullptr if the form has none
+    HWND activeWindow() const;
+    // The form whose window holds this window handle; -1 for none.
+    int formOf(HWND hwnd) const;
+    // Whether the model takes the player's input now: between handlers, and not while frames are presented.
+    bool acceptsInput() const;
+    void setInputBlocked(bool blocked) { blocked_ = blocked; }
+    // Every form window enabled or not (a message box is modal for the whole game).
+    void enableAll(bool enabled);
+    // Hides every window for good: the program ends.
+    void closeAll();
+
+    // A message of the loop, before it is dispatched: a press that chooses a window, and the keys
+    // of the game (Tab, Space, Enter, F6 to the runtime; the menus' shortcuts; Alt letters).  True if
+    // it was taken.
+    bool preTranslate(MSG& msg);
+
+    // --- Observer ----------------------------------------------------------------------
+    void formLoaded(int form) override;
+    void formShown(int form) override;
+    void formHidden(int form) override;
+    void formUnloaded(int form) override;
+    void formActivated(int form) override;
+    void stackChanged() override;
+    void propertyChanged(ControlId id, Property what) override;
+    void focusChanged(int form) override;
+
+    // --- From the windows --------------------------------------------------------------
+    void userClick(ControlId id);
+    void keyPress(ControlId id);  // a screen reader's press: as the pointer, where nothing covers it
+    void frameClosed(int form);
+    void pointerActivated(int form);  // the player pressed in a window
+    void systemActivated(int form);   // the system reports the window active
+    void focusTaken(ControlId id);    // a control got the keyboard focus
+    void echoCheck(int form);         // no press followed the system's activation of this window
+
+private:
+    struct Applying {
+        explicit Applying(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+        ~Applying() { flag_ = was_; }
+        Applying(const Applying&) = delete;
+        Applying& operator=(const Applying&) = delete;
+        bool& flag_;
+        bool was_;
+    };
+    FormWindow* form(int f) const;
+    void restack();
+    void requestActivation(int form);
+    void showFocus(int form);
+    void handOver(int form);
+
+    Runtime* rt_ = nullptr;
+    int scale_ = 1;
+    HFONT font_ = nullptr;
+    std::vector<std::unique_ptr<FormWindow>> forms_;
+    std::vector<int> stacked_;  // the shown windows, front to back, as last put in order
+    int requested_ = -1;        // the window we asked to activate, until the system reports it
+    // The windows we showed lately, and when: the system (a window manager focusing what it maps) may
+    // report one of them active late, when the game has made another active since.
+    std::vector<std::pair<int, ULONGLONG>> shown_;
+    // When we last hid a window: the window manager then focuses one of its own choosing.
+    ULONGLONG hiddenAt_ = 0;
+    bool applying_ = false;
+    bool blocked_ = false;
+    ControlId announced_;
+};
+
+}  // namespace drommelby::win32

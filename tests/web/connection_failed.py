@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A connection that fails: the program's code, then a scene's picture, cannot be
+# fetched.  Each time the page says that the connection failed (not that the
+# browser cannot run the game) and offers to try again; trying again once the
+# server answers goes on where the player was, and no window shows meanwhile
+# without its pictures.
+# Usage: connection_failed.py SITE_DIR
+import functools
+import http.server
+import os
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import webtest  # noqa: E402
+
+check = webtest.check
+
+
+class Failing(webtest.QuietHandler):
+    """Serves the site, but answers 503 for the files in `failing`."""
+    failing = {"/drommelby.wasm", "/pictures/Form1.Picture1.png"}
+
+    def do_GET(self):
+        if self.path.split("?")[0] in Failing.failing:
+            self.send_error(503)
+            return
+        super().do_GET()
+
+
+def wait_for(b, script, what, limit=20.0):
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        if b.js(script):
+            return True
+        time.sleep(0.02)
+    check(False, what)
+    return False
+
+
+STATUS = "var s = document.getElementById('status'); return getComputedStyle(s).visibility === 'visible' && s.textContent;"
+RETRY = "var r = document.getElementById('status-retry'); return !r.hidden && r;"
+
+
+def try_again(b):
+    r = b.js("var r = document.getElementById('status-retry').getBoundingClientRect();"
+             "return {x: r.left + r.width / 2, y: r.top + r.height / 2};")
+    b.pointer_click(r)
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Failing, directory=sys.argv[1]))
+    server.handle_error = lambda request, address: None
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    b = webtest.Browser()
+    try:
+        b.driver.execute_cdp_cmd("Network.enable", {})
+        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        b.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        b.driver.get(url)
+        wait_for(b, RETRY, "the failed program's fetch offers to try again")
+        text = b.js(STATUS) or ""
+        check("connection failed" in text and "browser" not in text, "it says the connection failed: %r" % text)
+        check(b.js("return !document.querySelector('[data-form=\"title\"]').hidden"), "the title stays")
+
+        Failing.failing.discard("/drommelby.wasm")
+        try_again(b)
+        b.driver.execute_async_script("window.drommelby.ready.then(arguments[arguments.length - 1]);")
+        check(b.js(STATUS) is False, "the line is gone once the program runs")
+
+        # Start: the first scene's picture cannot be fetched.
+        b.click_control("title.Command1")
+        wait_for(b, RETRY, "the failed picture's fetch offers to try again")
+        text = b.js(STATUS) or ""
+        check("connection failed" in text, "it says the connection failed: %r" % text)
+        check(b.js("return getComputedStyle(document.querySelector('[data-form=\"Form1\"]')).visibility") == "hidden",
+              "the scene does not show without its picture")
+        Failing.failing.clear()
+        try_again(b)
+        wait_for(b, "var w = document.querySelector('[data-form=\"Form1\"]'); return getComputedStyle(w).visibility"
+                    " === 'visible' && Array.from(w.querySelectorAll('img')).every(function(i) {"
+                    " return i.complete && i.naturalWidth; });", "the scene shows with its pictures once they arrive")
+        b.settle(lambda: b.pointer_click(b.point_of("msgbox.OK")))
+        before = len(b.events())
+        b.click_control("info.Command6")  # the game goes on: the hand
+        b.settle(lambda: b.pointer_click(b.point_of("msgbox.OK")))
+        check(len(b.events()) > before, "the game goes on: %s" % b.events()[before - 1:])
+    finally:
+        b.close()
+        server.shutdown()
+    if webtest.failures:
+        return 1
+    print("a failed fetch says the connection failed, and trying again goes on")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
