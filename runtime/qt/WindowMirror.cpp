@@ -726,6 +726,7 @@ bool WindowMirror::eventFilter(QObject* watched, QEvent* event) {
             if (watched->isWidgetType()) pressFilter(static_cast<QWidget*>(watched));
             break;
         case QEvent::FocusIn:
+            // Where the toolkit moved the focus on its own, the runtime's focus is put back.
             if (watched->isWidgetType()) focusFilter(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
             break;
         case QEvent::KeyPress:
@@ -793,7 +794,8 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
         toldToWait_ = true;
         return true;
     }
-    // A message box, an open menu, or the menu bar that Alt put in keyboard mode takes its own keys.
+    // A message box (modal, or hosted in the desktop), an open menu, or the menu bar that Alt put in
+    // keyboard mode takes its own keys.
     if (!watched->isWidgetType() || dialogOpen() || QApplication::activePopupWidget() ||
         qobject_cast<QMenuBar*>(watched))
         return false;
