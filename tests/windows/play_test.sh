@@ -31,6 +31,12 @@ idle_check() {  # CPU of the game over two seconds once it has settled, in hundr
   sleep 0.5
   a=$(cpu_ticks); sleep 2; b=$(cpu_ticks)
   echo "idle: $((b - a)) hundredths of a second of CPU in 2 s ($1)"
+  # A step's last paints can fall into the first window on a busy machine: a program that does not
+  # come to rest is over the limit in the next two seconds too.
+  if [ $((b - a)) -gt 6 ]; then
+    a=$(cpu_ticks); sleep 2; b=$(cpu_ticks)
+    echo "idle: $((b - a)) hundredths of a second of CPU in the next 2 s ($1)"
+  fi
   [ $((b - a)) -le 6 ] || { echo "FAIL: not idle after $1"; exit 1; }
 }
 geometry() {  # x y width height of an X window, as the X server has it
