@@ -343,6 +343,7 @@ TEST_F(RuntimeTest, KeysGoToTheActiveWindowOnly) {
 // The names of the controls of a tab order, or of the focus, for readable comparisons.
 std::vector<std::string> names(const Runtime& rt, const std::vector<ControlId>& ids) {
     std::vector<std::string> out;
+    out.reserve(ids.size());
     for (ControlId c : ids) out.push_back(rt.nameOf(c));
     return out;
 }

@@ -92,6 +92,7 @@ std::vector<std::string> arguments() {
         args.push_back(arg);
     }
     std::vector<std::string> out;
+    out.reserve(args.size());
     for (const std::wstring& a : args) out.push_back(utf8(a.c_str()));
     return out;
 }

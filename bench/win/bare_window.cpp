@@ -12,15 +12,15 @@ LRESULT CALLBACK proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/, int /*nShowCmd*/) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = proc;
-    wc.hInstance = inst;
+    wc.hInstance = hInstance;
     wc.lpszClassName = L"BareWindow";
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     RegisterClassW(&wc);
     HWND h = CreateWindowExW(0, wc.lpszClassName, L"Bare window", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr,
-                             nullptr, inst, nullptr);
+                             nullptr, hInstance, nullptr);
     ShowWindow(h, SW_SHOW);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

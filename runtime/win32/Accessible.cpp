@@ -40,6 +40,12 @@ const Libraries& libraries() {
     return loaded;
 }
 
+// A string for the reader; nullptr where oleaut32 could not be loaded.
+BSTR allocString(const wchar_t* text) {
+    const auto alloc = libraries().allocString;
+    return alloc ? alloc(text) : nullptr;
+}
+
 bool self(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
 // The system's object for the window, with the name, role and default action of a picture.
@@ -80,7 +86,7 @@ public:
     // IAccessible: ours
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         if (!self(child)) return std_->get_accName(child, out);
-        *out = libraries().allocString(name_.c_str());
+        *out = allocString(name_.c_str());
         return *out ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override {
@@ -91,7 +97,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* out) override {
         if (!self(child)) return std_->get_accDefaultAction(child, out);
-        *out = button_ ? libraries().allocString(L"Press") : nullptr;
+        *out = button_ ? allocString(L"Press") : nullptr;
         return button_ ? S_OK : S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {

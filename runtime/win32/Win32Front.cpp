@@ -89,7 +89,8 @@ void Win32Front::messageBox(const MessageBox& box) {
     windows_.enableAll(false);
     if (owner) EnableWindow(owner, TRUE);
     const UINT icon = static_cast<UINT>(box.style) & MB_ICONMASK;
-    ::MessageBoxW(owner, widen(box.text).c_str(), widen(box.title).c_str(), MB_OK | icon | MB_APPLMODAL);
+    // One OK button, modal to its owner: MB_OK and MB_APPLMODAL, both the defaults (0).
+    ::MessageBoxW(owner, widen(box.text).c_str(), widen(box.title).c_str(), icon);
     windows_.enableAll(true);
 }
 

@@ -70,7 +70,7 @@ WORD virtualKey(const std::string& name) {
 
 class FormWindow {
 public:
-    FormWindow(WindowMirror& mirror, Runtime& rt, int form);
+    FormWindow(WindowMirror& m, Runtime& runtime, int form);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;

@@ -9,6 +9,7 @@
 // N: how many transcript lines there are once the step has had its effect.  The headless transcript
 // (without the commands) goes to the file given as the second argument.
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -91,7 +92,7 @@ std::optional<Point> screenPoint(const Runtime& rt, ControlId id) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: pointer_steps SCRIPT TRANSCRIPT\n";
         return 2;
@@ -165,4 +166,13 @@ int main(int argc, char** argv) {
     }
     std::ofstream(argv[2]) << events.str();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "pointer_steps: " << e.what() << "\n";
+        return 1;
+    }
 }
