@@ -34,6 +34,17 @@ navigator.serviceWorker.getRegistration().then(function(reg) {
 }).then(function() { return caches.keys(); }).then(done, function(e) { done(String(e)); });
 """
 
+# Waits until the registration's worker is active: only then does a new visit come from the store
+# (the store can be complete while the worker is still on its way there).
+ACTIVE = """
+var done = arguments[arguments.length - 1];
+navigator.serviceWorker.ready.then(function(reg) {
+  var w = reg.active;
+  if (w.state === 'activated') return done(true);
+  w.addEventListener('statechange', function() { if (w.state === 'activated') done(true); });
+}, function(e) { done(String(e)); });
+"""
+
 SEEN = """
 var done = arguments[arguments.length - 1];
 fetch(arguments[0]).then(function(r) { return r.arrayBuffer(); }).then(function(b) {
@@ -75,6 +86,7 @@ def main():
         old = version()
         old_picture = digest(os.path.join(site_dir, PICTURE))
         check(wait_stores(b, [old]) == [old], "the first visit stores its build")
+        check(b.driver.execute_async_script(ACTIVE) is True, "the first visit's worker becomes active")
         b.open(site.url)
         check(b.js("return !!navigator.serviceWorker.controller"), "the second visit comes from the store")
         b.click_control("title.Command1")  # a game under way
