@@ -20,10 +20,8 @@ Exit status 0 when all holds, 1 on a failure, 77 when the window manager or a to
 import argparse
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
@@ -259,49 +257,19 @@ def inner(args):
 
 def outer(args):
     tools = ["Xvfb", "xdotool", "xprop", "xwininfo", "dbus-run-session"] + (["xrandr"] if args.case == "screen" else [])
-    for tool in tools:
-        if not shutil.which(tool):
-            print(f"skipped: {tool} is not installed")
-            return wm_play.SKIP
-    work = tempfile.mkdtemp(prefix="screen-fit-")
-    xvfb = None
-    try:
-        runtime, home = os.path.join(work, "runtime"), os.path.join(work, "home")
-        os.makedirs(runtime, mode=0o700)
-        os.makedirs(home)
-        r, w = os.pipe()
-        # -noreset: the server keeps its state when its last client goes (xrandr is one).
-        screen = "1280x1024x24" if args.case == "screen" else "1024x768x24"
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
-                                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            display = f.readline().strip()
-        if not display:
-            print("skipped: Xvfb did not start")
-            return wm_play.SKIP
-        env = dict(os.environ, DISPLAY=f":{display}", XDG_RUNTIME_DIR=runtime, HOME=home,
-                   XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_CACHE_HOME=os.path.join(home, ".cache"),
-                   XDG_DATA_HOME=os.path.join(home, ".local/share"), GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
-                   WM_PLAY_WORK=work, WM_PLAY_HOME=os.environ.get("HOME", ""))
-        for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "XDG_SESSION_TYPE",
-                  "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORM"):
-            env.pop(k, None)
-        if args.case == "screen":
-            # Xvfb offers only the size it started at: the smaller ones are added as modes of its one output.
-            for w_, h_ in ((1024, 768), (640, 480)):
-                name = f"{w_}x{h_}"
-                subprocess.run(["xrandr", "--newmode", name, "60", str(w_), str(w_), str(w_), str(w_), str(h_),
-                                str(h_), str(h_), str(h_)], env=env, check=True, capture_output=True)
-                subprocess.run(["xrandr", "--addmode", "screen", name], env=env, check=True, capture_output=True)
-        cmd = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner"] + sys.argv[1:]
-        return subprocess.run(cmd, env=env).returncode
-    finally:
-        if xvfb:
-            xvfb.terminate()
-            xvfb.wait()
-        shutil.rmtree(work, ignore_errors=True)
 
+    def add_modes(env):
+        # Xvfb offers only the size it started at: the smaller ones are added as modes of its one output.
+        for w_, h_ in ((1024, 768), (640, 480)):
+            name = f"{w_}x{h_}"
+            subprocess.run(["xrandr", "--newmode", name, "60", str(w_), str(w_), str(w_), str(w_), str(h_),
+                            str(h_), str(h_), str(h_)], env=env, check=True, capture_output=True)
+            subprocess.run(["xrandr", "--addmode", "screen", name], env=env, check=True, capture_output=True)
+
+    # -noreset: the server keeps its state when its last client goes (xrandr is one).
+    screen = "1280x1024x24" if args.case == "screen" else "1024x768x24"
+    return wm_play.private_session(__file__, tools, "screen-fit-", screen, ["-noreset"],
+                                   add_modes if args.case == "screen" else None)
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])

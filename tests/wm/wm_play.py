@@ -1061,12 +1061,15 @@ def inner(args):
         s.stop()
 
 
-def outer(args):
-    for tool in ("Xvfb", "xdotool", "xprop", "xwininfo", "dbus-run-session"):
+def private_session(script, tools, prefix, screen, xvfb_args=(), prepare=None):
+    """Runs `script --inner` with this program's arguments in a session of its own: an Xvfb of its own (a free
+    display from -displayfd, `screen`), a private D-Bus session, XDG_RUNTIME_DIR and HOME. `prepare(env)`
+    runs against the new server first. Returns the exit status, or SKIP when a tool or the server is missing."""
+    for tool in tools:
         if not shutil.which(tool):
             print(f"skipped: {tool} is not installed")
             return SKIP
-    work = tempfile.mkdtemp(prefix="wm-play-")
+    work = tempfile.mkdtemp(prefix=prefix)
     xvfb = None
     try:
         runtime = os.path.join(work, "runtime")
@@ -1074,10 +1077,8 @@ def outer(args):
         os.makedirs(runtime, mode=0o700)
         os.makedirs(home)
         r, w = os.pipe()
-        # A nested compositor's output is a 1024 x 768 window; the screen around it lets the pointer enter it.
-        screen = "1280x800x24" if args.wm in WAYLAND else "1024x768x24"
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp"],
-                                pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", screen, "-nolisten", "tcp",
+                                 *xvfb_args], pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
             display = f.readline().strip()
@@ -1091,7 +1092,9 @@ def outer(args):
         for k in ("WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "XDG_SESSION_TYPE",
                   "XDG_CURRENT_DESKTOP", "QT_QPA_PLATFORM"):
             env.pop(k, None)
-        cmd = ["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), "--inner"] + sys.argv[1:]
+        if prepare:
+            prepare(env)
+        cmd = ["dbus-run-session", "--", sys.executable, os.path.abspath(script), "--inner"] + sys.argv[1:]
         return subprocess.run(cmd, env=env).returncode
     finally:
         if xvfb:
@@ -1099,6 +1102,12 @@ def outer(args):
             xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
 
+
+def outer(args):
+    # A nested compositor's output is a 1024 x 768 window; the screen around it lets the pointer enter it.
+    screen = "1280x800x24" if args.wm in WAYLAND else "1024x768x24"
+    return private_session(__file__, ("Xvfb", "xdotool", "xprop", "xwininfo", "dbus-run-session"), "wm-play-",
+                           screen)
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
