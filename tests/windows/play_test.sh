@@ -25,18 +25,18 @@ wait_lines() {  # until the trace has $1 lines, for at most 20 s
   echo "FAIL: waited for $1 trace lines, have $(trace_lines):"; tail -n 5 "$WORK/trace"
   exit 1
 }
-cpu_ticks() { local p; p=$(pgrep -f 'drommelby.exe --trace' | head -n1); awk '{print $14 + $15}' "/proc/$p/stat"; }
+game_pid() {  # this test's game: other tests may be playing theirs beside it, each in its own prefix
+  local p
+  for p in $(pgrep -f 'drommelby.exe --trace'); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return 0; }
+  done
+  return 1
+}
 idle_check() {  # CPU of the game over two seconds once it has settled, in hundredths of a second: at most 3 %
   local a b
   sleep 0.5
-  a=$(cpu_ticks); sleep 2; b=$(cpu_ticks)
+  a=$(awk '{print $14 + $15}' "/proc/$game_proc/stat"); sleep 2; b=$(awk '{print $14 + $15}' "/proc/$game_proc/stat")
   echo "idle: $((b - a)) hundredths of a second of CPU in 2 s ($1)"
-  # A step's last paints can fall into the first window on a busy machine: a program that does not
-  # come to rest is over the limit in the next two seconds too.
-  if [ $((b - a)) -gt 6 ]; then
-    a=$(cpu_ticks); sleep 2; b=$(cpu_ticks)
-    echo "idle: $((b - a)) hundredths of a second of CPU in the next 2 s ($1)"
-  fi
   [ $((b - a)) -le 6 ] || { echo "FAIL: not idle after $1"; exit 1; }
 }
 geometry() {  # x y width height of an X window, as the X server has it
@@ -44,6 +44,7 @@ geometry() {  # x y width height of an X window, as the X server has it
 }
 shot() { [ -n "$shots" ] && import -window root "$shots/$1.png" 2>/dev/null || true; }
 wait_lines 2
+game_proc=$(game_pid) || { echo "FAIL: the game's process is not found"; exit 1; }
 sleep 0.5
 shot title
 n=0
