@@ -7,15 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/Display.h"
+#include "app/Trace.h"
 #include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
-#include "runtime/Transcript.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/Look.h"
 #include "runtime/qt/Placement.h"
@@ -70,8 +69,7 @@ int playInWindows(const Options& opts, int argc, char** argv) {
         int used = std::max(1, static_cast<int>(std::floor(total)));
         while (used > 1 && !qt::fits(windows, used, area, desktop)) --used;
         if (used < total && !qt::fits(windows, total, area, desktop)) {
-            std::cerr << "drommelby: at scale " << total << " the windows do not fit on this screen; using scale "
-                      << used << "\n";
+            sayScaleFallback(total, used);
             app.reset();
             factor = factor * used / total;
             qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
@@ -85,24 +83,14 @@ int playInWindows(const Options& opts, int argc, char** argv) {
 
     WindowedGame windowed(mode);
     // When the screen changes while the game runs, the same fitting again.
-    windowed.windows.setAskedScale(askedScale, [](double asked, int used) {
-        std::cerr << "drommelby: at scale " << asked << " the windows do not fit on this screen; using scale " << used
-                  << "\n";
-    });
+    windowed.windows.setAskedScale(askedScale, sayScaleFallback);
     Game& game = windowed.game;
     qt::QtFront& front = windowed.front;
-    std::unique_ptr<Transcript> trace;
-    if (opts.trace) {
-        trace = std::make_unique<Transcript>(game.runtime(), std::cerr, game.lineId(),
-                                             [&front] { return std::to_string(front.nowMs()) + " "; });
-        game.runtime().addObserver(*trace);
-    }
+    const TraceToStderr trace(opts.trace, game, [&front] { return front.nowMs(); });
     game.start();
     // Put the title window on the screen now, before the first paint loads the fonts.
     QGuiApplication::sync();
-    const int status = QApplication::exec();
-    if (trace) game.runtime().removeObserver(*trace);
-    return status;
+    return QApplication::exec();
 }
 
 }  // namespace drommelby

@@ -5,15 +5,12 @@
 #include <mmsystem.h>
 
 #include <algorithm>
-#include <iostream>
-#include <memory>
-#include <string>
 
+#include "app/Trace.h"
 #include "app/Windows.h"
 #include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
-#include "runtime/Transcript.h"
 #include "runtime/win32/Win32Front.h"
 #include "runtime/win32/WindowMirror.h"
 
@@ -48,9 +45,7 @@ int playInWindows(const Options& opts, int, char**) {
         HeadlessFront layout;
         const Game sizes(layout, world());
         while (scale > 1 && !fits(sizes.runtime(), scale, area)) --scale;
-        if (scale < asked)
-            std::cerr << "drommelby: at scale " << asked << " the windows do not fit on this screen; using scale "
-                      << scale << "\n";
+        if (scale < asked) sayScaleFallback(asked, scale);
     }
     int status = 0;
     {
@@ -60,16 +55,9 @@ int playInWindows(const Options& opts, int, char**) {
         front.attach(game.runtime());
         windows.attach(game.runtime());
         windows.setAnnouncedLabel(game.lineId());
-        std::unique_ptr<Transcript> trace;
-        if (opts.trace) {
-            trace = std::make_unique<Transcript>(game.runtime(), std::cerr, game.lineId(),
-                                                 [&front] { return std::to_string(front.nowMs()) + " "; });
-            game.runtime().addObserver(*trace);
-        }
+        const TraceToStderr trace(opts.trace, game, [&front] { return front.nowMs(); });
         game.start();
         status = front.run();
-        std::cerr.flush();
-        if (trace) game.runtime().removeObserver(*trace);
     }
     timeEndPeriod(1);
     return status;
