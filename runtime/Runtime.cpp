@@ -282,7 +282,21 @@ void Runtime::setLeft(ControlId id, int twips) {
 
 void Runtime::presentIfMoved(ControlId id, int oldLeft) {
     // A handler that moves a visible control is shown frame by frame.
-    if (depth_ > 0 && toPixels(oldLeft) != toPixels(peek(id)->left) && onScreen(id)) front_.presentFrame();
+    if (depth_ == 0 || toPixels(oldLeft) == toPixels(peek(id)->left) || !onScreen(id)) return;
+    struct Presenting {
+        bool& on;
+        explicit Presenting(bool& flag) : on(flag) { on = true; }
+        ~Presenting() { on = false; }
+        Presenting(const Presenting&) = delete;
+        Presenting& operator=(const Presenting&) = delete;
+    } presenting(presenting_);
+    front_.presentFrame();
+}
+
+std::string_view Runtime::keyDropped() {
+    if (!presenting_ || toldToWait_) return {};
+    toldToWait_ = true;
+    return kWaitWords;
 }
 
 bool Runtime::value(ControlId id) { return touched(id).value; }
@@ -554,6 +568,7 @@ void Runtime::runEvent(F&& body) {
         throw;
     }
     --depth_;
+    if (depth_ == 0) toldToWait_ = false;
     if (depth_ == 0) settleFocus();
     if (depth_ == 0 && tickPending_ && !terminated_) {
         tickPending_ = false;

@@ -125,6 +125,11 @@ public:
     // True while a handler runs (also while it waits for a message box or a
     // frame): the player's clicks and keys are refused, and ticks are held.
     bool busy() const { return depth_ > 0; }
+    // While a handler shows its frames one by one (the walk) the bindings drop the player's input.
+    // A key dropped then is answered with these words, for the player to hear: once a wait.
+    static constexpr std::string_view kWaitWords = "Please wait.";
+    // The words for a key that the binding drops now; empty outside a wait or once they were said in it.
+    std::string_view keyDropped();
     bool terminated() const { return terminated_; }
     // The menu of the active window opened by its Alt letter, whose items a
     // plain letter now picks (as `key Alt+H` then `key O`); -1 for none.
@@ -192,6 +197,8 @@ private:
     int active_ = -1;
     int openMenu_ = -1;  // index of the open menu of the active form
     int depth_ = 0;
+    bool presenting_ = false;  // in the front's presentFrame: input is dropped
+    bool toldToWait_ = false;  // the wait words were said since the outermost handler began
     bool tickPending_ = false;
     std::vector<int> focusToSettle_;  // windows whose controls the running handler moved
     bool terminated_ = false;

@@ -22,8 +22,12 @@ public:
         log->push_back("box " + std::to_string(box.style) + " " + box.title + " " + box.text);
         if (onBox) onBox();
     }
-    void presentFrame() override { ++frames; }
+    void presentFrame() override {
+        ++frames;
+        if (onFrame) onFrame();
+    }
     std::function<void()> onBox;
+    std::function<void()> onFrame;
 };
 
 class RuntimeTest : public ::testing::Test {
@@ -588,6 +592,27 @@ TEST_F(RuntimeTest, AHandlerMovingAVisibleControlPresentsAFramePerPixel) {
     rt.setVisible(id("main.Back"), false);
     rt.setLeft(id("main.Under"), 0);  // outside a handler, or hidden: nothing to pace
     EXPECT_EQ(front.frames, 10);
+}
+
+TEST_F(RuntimeTest, AKeyDroppedWhileFramesShowIsToldToWaitOnceAWalk) {
+    rt.show(f("main"));
+    std::vector<std::string> heard;
+    front.onFrame = [&] {
+        for (int i = 0; i < 2; ++i) heard.emplace_back(rt.keyDropped());  // two keys a frame
+    };
+    onGo = [this] {
+        const ControlId under = id("main.Under");
+        for (int i = 0; i < 3; ++i) rt.setLeft(under, rt.left(under) + 15);
+        rt.messageBox({0, "Box", "Wait"});
+    };
+    front.onBox = [&] { heard.emplace_back("box:" + std::string(rt.keyDropped())); };  // no frames: no words
+    ASSERT_TRUE(rt.click(id("main.Go")));
+    ASSERT_TRUE(rt.click(id("main.Go")));  // the next walk tells it again
+    const std::vector<std::string> once{"Please wait.", "", "", "", "", "", "box:"};
+    std::vector<std::string> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(heard, twice);
+    EXPECT_EQ(rt.keyDropped(), "");  // outside a handler
 }
 
 TEST_F(RuntimeTest, FrameCloseClicksTheFormsCloseControlOrHides) {

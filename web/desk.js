@@ -14,6 +14,8 @@ var Desk = {
   events: [],       // transcript lines
   times: [],        // their times, ms on the page's clock
   busy: false,      // a handler runs or waits
+  dropped: 0,       // keys dropped while it shows its frames, since the program last asked
+  said: [],         // what the program gave screen readers to say (Desk.say)
   clockDue: false,  // the timer went off while it did
   over: false,
   box: null,        // the open message box
@@ -172,6 +174,7 @@ var Desk = {
     hooks.eventTimes = function() { return Desk.times.slice(); };
     hooks.pointOf = Desk.pointOf;
     hooks.busy = function() { return Desk.busy || Desk.waiting > 0; };  // a handler runs or waits, or pictures do
+    hooks.said = function() { return Desk.said.slice(); };
     // The runtime's tab order of each window shown ({name: ["FORM.CONTROL", ...]}); a window
     // brought forward as by its frame; a control pressed where it is topmost (a script's click).
     hooks.tabOrders = function() {
@@ -599,6 +602,21 @@ var Desk = {
     var c = Desk.forms[form].ctrls[index];
     if (c && c.kind === Desk.K.kind.Option) c.el.setAttribute('aria-checked', v ? 'true' : 'false');
   },
+  // Words for screen readers alone, in a live region of the page: a new node each time, so
+  // that the same words are spoken again.
+  say: function(text) {
+    var region = document.getElementById('said');
+    Desk.said.push(text);
+    if (!region) return;
+    region.textContent = '';
+    Desk.el('span', '', region).textContent = text;
+  },
+  takeDropped: function() {
+    var n = Desk.dropped;
+    Desk.dropped = 0;
+    return n;
+  },
+
   informationLine: function(form, index) {
     var c = Desk.forms[form].ctrls[index];
     c.live = true;
@@ -704,9 +722,10 @@ var Desk = {
       }
       return;
     }
-    if (Desk.busy) {  // a handler waits (a move): input is dropped
+    if (Desk.busy) {  // a handler waits (a move): input is dropped, and the program told of it
       e.preventDefault();
       e.stopPropagation();
+      if (!e.repeat) Desk.dropped++;
       return;
     }
     if (Desk.menu) return Desk.menuKey(e, name);

@@ -68,8 +68,11 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(function() { return Desk.messageBox(style, UTF8ToString(title), UTF8ToString(text)); });
   },
   drommelby_dom_sleep__deps: ['$Asyncify'],
-  drommelby_dom_sleep: function(ms) {
-    return Asyncify.handleAsync(function() { return new Promise(function(r) { setTimeout(r, ms); }); });
+  drommelby_dom_sleep: function(ms) {  // the keys dropped meanwhile
+    return Asyncify.handleAsync(function() {
+      return new Promise(function(r) { setTimeout(function() { r(Desk.takeDropped()); }, ms); });
+    });
   },
+  drommelby_dom_say: function(text) { Desk.say(UTF8ToString(text)); },
   drommelby_dom_end: function() { Desk.end(); },
 });

@@ -53,5 +53,6 @@ mergeInto(LibraryManager.library, {
   drommelby_dom_wake: function(ms) {},
   drommelby_dom_message_box: function(style, title, text) { throw new Error('no message box at the start'); },
   drommelby_dom_sleep: function(ms) { throw new Error('no frames at the start'); },
+  drommelby_dom_say: function(text) { throw new Error('nothing to say at the start'); },
   drommelby_dom_end: function() {},
 });

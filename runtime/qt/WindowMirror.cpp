@@ -789,9 +789,8 @@ bool WindowMirror::blockFilter(const QEvent* event) const {
 
 bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
     if (blockInput_) {
-        // Input is dropped while a handler presents frames: say so, once.
-        if (!toldToWait_) announcer_.say(QStringLiteral("Please wait."));
-        toldToWait_ = true;
+        // Input is dropped while a handler presents frames; the runtime has words for it, once a wait.
+        if (rt_) announcer_.say(QString::fromUtf8(rt_->keyDropped()));
         return true;
     }
     // A message box (modal, or hosted in the desktop), an open menu, or the menu bar that Alt put in
@@ -799,7 +798,6 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
     if (!watched->isWidgetType() || dialogOpen() || QApplication::activePopupWidget() ||
         qobject_cast<QMenuBar*>(watched))
         return false;
-    toldToWait_ = false;
     const auto key = playedKey(*k);
     if (!key) return false;
     // A held key presses once.

@@ -192,7 +192,6 @@ private:
     std::vector<int> stacked_;   // the shown frames, front to back, in the order we last raised them
     std::unique_ptr<NativeWatch> native_;
     bool blockInput_ = false;
-    bool toldToWait_ = false;
     // How a focus that the runtime moves now is shown: with the keyboard's mark only while a key moves it.
     Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     ControlId announcedLabel_;

@@ -42,6 +42,7 @@ void drommelby_dom_event(const char* line, int length);
 // The front's services.  The two that wait suspend the running handler (ASYNCIFY).
 void drommelby_dom_wake(double delayMs);                                         // < 0: cancel
 void drommelby_dom_message_box(int style, const char* title, const char* text);  // waits for OK
-void drommelby_dom_sleep(double ms);                                             // waits
+int drommelby_dom_sleep(double ms);                                              // waits; the keys dropped meanwhile
+void drommelby_dom_say(const char* text);                                        // words for screen readers alone
 void drommelby_dom_end();
 }

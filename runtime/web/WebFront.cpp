@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <string>
 
 #include "runtime/Runtime.h"
 #include "runtime/web/Dom.h"
@@ -49,7 +50,11 @@ void WebFront::messageBox(const MessageBox& box) {
 void WebFront::presentFrame() {
     // The page paints while the handler waits; ticks wait, input is dropped.
     const std::int64_t deadline = pacer_.next(now());
-    while (now() < deadline) drommelby_dom_sleep(static_cast<double>(deadline - now()) / 1000.0);
+    while (now() < deadline) {
+        const int dropped = drommelby_dom_sleep(static_cast<double>(deadline - now()) / 1000.0);
+        if (dropped == 0 || !rt_) continue;
+        if (const std::string words(rt_->keyDropped()); !words.empty()) drommelby_dom_say(words.c_str());
+    }
 }
 
 void WebFront::terminate() {

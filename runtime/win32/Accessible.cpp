@@ -18,7 +18,17 @@ struct Libraries {
     decltype(&CreateStdAccessibleObject) createStd = nullptr;
     decltype(&LresultFromObject) lresult = nullptr;
     decltype(&SysAllocString) allocString = nullptr;
+    decltype(&SysFreeString) freeString = nullptr;
 };
+
+// UI Automation's notifications, declared here: not every system (nor every SDK) has them. The
+// provider is used only as an IUnknown that the system made for the window.
+struct Notifications {
+    HRESULT(WINAPI* hostProvider)(HWND, IUnknown**) = nullptr;
+    HRESULT(WINAPI* raise)(IUnknown*, int kind, int processing, BSTR text, BSTR activity) = nullptr;
+};
+constexpr int kNotificationKindOther = 4;                      // NotificationKind_Other
+constexpr int kNotificationProcessingImportantMostRecent = 1;  // NotificationProcessing_ImportantMostRecent
 
 template <class F>
 F function(HMODULE module, const char* name) {
@@ -34,8 +44,21 @@ const Libraries& libraries() {
         HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
         l.createStd = function<decltype(&CreateStdAccessibleObject)>(oleacc, "CreateStdAccessibleObject");
         l.lresult = function<decltype(&LresultFromObject)>(oleacc, "LresultFromObject");
-        l.allocString = function<decltype(&SysAllocString)>(LoadLibraryW(L"oleaut32.dll"), "SysAllocString");
+        HMODULE oleaut = LoadLibraryW(L"oleaut32.dll");
+        l.allocString = function<decltype(&SysAllocString)>(oleaut, "SysAllocString");
+        l.freeString = function<decltype(&SysFreeString)>(oleaut, "SysFreeString");
         return l;
+    }();
+    return loaded;
+}
+
+const Notifications& notifications() {
+    static const Notifications loaded = [] {
+        Notifications n;
+        HMODULE uia = LoadLibraryW(L"uiautomationcore.dll");
+        n.hostProvider = function<decltype(n.hostProvider)>(uia, "UiaHostProviderFromHwnd");
+        n.raise = function<decltype(n.raise)>(uia, "UiaRaiseNotificationEvent");
+        return n;
     }();
     return loaded;
 }
@@ -157,6 +180,23 @@ LRESULT answerGetObject(HWND hwnd, WPARAM wp, LPARAM lp, const std::wstring& nam
 void announceChange(HWND hwnd) {
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+bool announceText(HWND hwnd, const std::wstring& text) {
+    const Notifications& uia = notifications();
+    const Libraries& lib = libraries();
+    if (!uia.hostProvider || !uia.raise || !lib.allocString || !lib.freeString || text.empty()) return false;
+    IUnknown* provider = nullptr;
+    if (FAILED(uia.hostProvider(hwnd, &provider)) || !provider) return false;
+    BSTR words = lib.allocString(text.c_str());
+    BSTR activity = lib.allocString(L"drommelby");
+    const bool raised = words && activity &&
+                        SUCCEEDED(uia.raise(provider, kNotificationKindOther,
+                                            kNotificationProcessingImportantMostRecent, words, activity));
+    lib.freeString(words);
+    lib.freeString(activity);
+    provider->Release();
+    return raised;
 }
 
 }  // namespace drommelby::win32

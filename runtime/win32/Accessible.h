@@ -17,4 +17,8 @@ LRESULT answerGetObject(HWND hwnd, WPARAM wp, LPARAM lp, const std::wstring& nam
 // Tells screen readers that the text of this control changed and is to be spoken (a live region).
 void announceChange(HWND hwnd);
 
+// Words for screen readers alone, spoken as a notification from the window `hwnd` (UI Automation's,
+// where the system has it: Windows 10 from 1709 on). False where it could not be raised.
+bool announceText(HWND hwnd, const std::wstring& text);
+
 }  // namespace drommelby::win32

@@ -59,7 +59,11 @@ bool Win32Front::pump(bool dropInput) {
             status_ = static_cast<int>(msg.wParam);
             return false;
         }
-        if (dropInput && isInput(msg.message)) continue;
+        if (dropInput && isInput(msg.message)) {
+            const bool pressed = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+            if (pressed && !(msg.lParam & (LPARAM{1} << 30))) windows_.keyDropped();  // not a held key's repeat
+            continue;
+        }
         if (windows_.preTranslate(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

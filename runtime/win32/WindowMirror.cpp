@@ -623,6 +623,13 @@ void WindowMirror::propertyChanged(ControlId id, Property what) {
         if (HWND h = w->control(id.control)) announceChange(h);
 }
 
+void WindowMirror::keyDropped() {
+    if (!rt_) return;
+    const std::string_view words = rt_->keyDropped();
+    if (words.empty()) return;
+    if (HWND from = activeWindow()) announceText(from, widen(words));
+}
+
 void WindowMirror::userClick(ControlId id) {
     if (acceptsInput()) rt_->click(id);
 }

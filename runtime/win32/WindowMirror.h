@@ -42,6 +42,8 @@ public:
     // Whether the model takes the player's input now: between handlers, and not while frames are presented.
     bool acceptsInput() const;
     void setInputBlocked(bool blocked) { blocked_ = blocked; }
+    // A key pressed while input is blocked: the runtime's words for it, if any, to screen readers.
+    void keyDropped();
     // Every form window enabled or not (a message box is modal for the whole game).
     void enableAll(bool enabled);
     // Hides every window for good: the program ends.

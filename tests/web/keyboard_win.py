@@ -4,6 +4,7 @@
 # alternative Ctrl+Alt+N), or Shift+F6 for the window right behind, to bring a
 # window forward, Tab to move the focus, Space to press, Alt with the underlined
 # letter on the title window, Enter on message boxes.  Its events must equal the native transcript's for the same script.
+# Keys pressed while the mail carrier walks are dropped, and screen readers told to wait, once a walk.
 # Usage: keyboard_win.py SITE_DIR DROMMELBY WIN_SCRIPT
 import os
 import sys
@@ -20,12 +21,15 @@ shown.sort(function(a, b) { return Number(b.style.zIndex) - Number(a.style.zInde
 return shown[1] ? shown[1].dataset.form : null;"""
 
 
+FRAMES = "return Desk.busy && !Desk.box;"  # a handler waits for its frames, not for a message box
+
+
 def main():
     site_dir, drommelby, script = sys.argv[1:4]
     _, expected = webtest.native_script(drommelby, script)
     site = webtest.Site(site_dir)
     browser = webtest.Browser()
-    presses = backs = 0
+    presses = backs = told = unsure = 0
     try:
         b = browser
 
@@ -78,14 +82,29 @@ def main():
                 return 1
             b.keys(Keys.SPACE)
             presses += 1
+            if b.js(FRAMES):  # a handler shows its frames (the walk): two keys now are dropped
+                b.keys("z", "z")  # a plain letter does nothing, should it come after the walk
+                if b.js(FRAMES):
+                    told += 1
+                else:
+                    unsure += 1
             b.settle(answer_box)
+        said = b.js("return window.drommelby.said();")
+        region = b.js("var r = document.getElementById('said'); return [r.getAttribute('role'), r.textContent];")
+        # Once a wait: each wait whose keys both came while it lasted said it once; where the wait may
+        # have ended before the keys, once or not at all.
+        if not told or set(said) != {"Please wait."} or not told <= len(said) <= told + unsure or \
+                region != ["status", "Please wait."]:
+            print("FAIL: keys dropped in %d waits (%d more perhaps), the page said %r, its live region %r"
+                  % (told, unsure, said, region))
+            return 1
         deadline = time.monotonic() + 5
         while "terminate" not in b.events() and time.monotonic() < deadline:
             time.sleep(0.05)
         if not webtest.compare(expected, b.events(), "the keyboard game's events"):
             return 1
         print("won with the keyboard alone in the browser: %d key presses (%d of them Shift+F6), events equal to the "
-              "native transcript's" % (presses, backs))
+              "native transcript's; %d said to wait" % (presses, backs, len(said)))
         return 0
     finally:
         browser.close()
