@@ -137,7 +137,10 @@ var Desk = {
           continue;
         }
       }
-      target.appendChild(document.createTextNode(c));
+      // Runs of plain letters as one text each, as the page's HTML holds them (and shapes them).
+      var last = target.lastChild;
+      if (last && last.nodeType === 3) last.appendData(c);
+      else target.appendChild(document.createTextNode(c));
     }
     return key;
   },

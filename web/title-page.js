@@ -18,7 +18,8 @@ const escapeText = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace
 const escapeAttr = (s) => s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/\u00a0/g, '&nbsp;');
 
 class Text {
-  constructor(data) { this.data = data; this.parentNode = null; }
+  constructor(data) { this.data = data; this.parentNode = null; this.nodeType = 3; }
+  appendData(s) { this.data += s; }
   get textContent() { return this.data; }
   html() { return escapeText(this.data); }
 }
@@ -27,6 +28,7 @@ class Element {
   constructor(doc, tag) {
     this.ownerDocument = doc;
     this.localName = tag;
+    this.nodeType = 1;
     this.tagName = tag.toUpperCase();
     this.attrs = new Map();  // in the order they were first set, as the browser keeps them
     this.childNodes = [];
@@ -97,6 +99,7 @@ class Element {
 
   get children() { return this.childNodes.filter((n) => n instanceof Element); }
   get firstElementChild() { return this.children[0] || null; }
+  get lastChild() { return this.childNodes[this.childNodes.length - 1] || null; }
   get nextElementSibling() {
     if (!this.parentNode) return null;
     const sibs = this.parentNode.children;
