@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's windows: the desktop that holds them (scaling, stacking, dragging), the DOM
 // windows and controls that the C++ mirror asks for (web/dom.js passes its calls on), message
-// boxes, menus, the keyboard, and the test hooks on window.drommelby.  A plain script, loaded
-// before the program, so that the title window can be built from its recorded calls
-// (title.js) while the program still loads; the program's own calls then find it built.
+// boxes, menus, the keyboard, and the test hooks on window.drommelby.  A plain script, run by
+// web/start.js once the title window the page holds as HTML has painted, before the program:
+// the build's recording of that window (title.js) then takes its elements over, and the
+// program's own calls find it built.
 // Input goes to the model through the program's exported functions, one handler at a time;
 // while one waits, input is dropped; before the program runs, the first click or key is
 // kept and played once it does.  A window shows only once its pictures are in: they are
@@ -30,6 +31,8 @@ var Desk = {
   desktop: null,
   ready: false,      // the program runs: input reaches the model
   replaying: false,  // the page builds windows from recorded calls (title.js)
+  kept: new WeakSet(),  // the elements of the page's own markup that the replay took over
+  made: new WeakSet(),  // and those it made
   pending: null,     // the input kept while the program loads: {name, types, args, resolve}
   waiting: 0,        // windows shown by the model that wait for their pictures
   pictureOrder: [],  // every picture of the site, in the order they are fetched (order.js)
@@ -39,7 +42,8 @@ var Desk = {
   constants: function(json) { Desk.K = JSON.parse(json); },
 
   // Builds what the program's first calls will ask for, before it runs: the forms made now
-  // are taken over by the program's own calls for them, unchanged.
+  // are taken over by the program's own calls for them, unchanged.  What the page holds built
+  // already (the title window's markup, web/title-page.js) is taken over instead of made again.
   replay: function(calls) {
     Desk.replaying = true;
     try {
@@ -47,37 +51,13 @@ var Desk = {
     } finally {
       Desk.replaying = false;
     }
-    // Once its pictures are in and painted, what was built is on the screen: where the browser
-    // reports the paint of the title's picture (Element Timing), then; else after two frames.
-    var pictures = Array.prototype.map.call(document.querySelectorAll('#desktop img[src]'), Desk.arrived);
-    Desk.painted = Promise.all(pictures).then(function(ok) {
-      return new Promise(function(resolve) {
-        var done = function() { setTimeout(resolve, 0); };
-        setTimeout(done, 2000);  // a page that is not drawn (a tab in the background) loads all the same
-        var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes || [];
-        if (ok.every(Boolean) && types.indexOf('element') >= 0 && document.querySelector('[elementtiming]')) {
-          var seen = new PerformanceObserver(function(list) {
-            if (!list.getEntries().some(function(e) { return e.identifier === 'title-picture'; })) return;
-            seen.disconnect();
-            done();
-          });
-          seen.observe({type: 'element', buffered: true});
-        } else {
-          requestAnimationFrame(function() { requestAnimationFrame(done); });
-        }
-      });
-    });
+    // The focus the markup gave at once is the runtime's now (showFocus keeps it where it is).
+    document.querySelectorAll('#desktop [autofocus]').forEach(function(e) { e.removeAttribute('autofocus'); });
+    Desk.painted = Start.painted();
   },
   painted: null,
 
-  // A promise that the image has loaded (true) or failed (false).
-  arrived: function(img) {
-    if (img.complete) return Promise.resolve(img.naturalWidth > 0);
-    return new Promise(function(resolve) {
-      img.addEventListener('load', function() { resolve(true); }, {once: true});
-      img.addEventListener('error', function() { resolve(false); }, {once: true});
-    });
-  },
+  arrived: function(img) { return Start.arrived(img); },
 
   // The program has taken the title window over: the input kept meanwhile is played, and
   // the other windows' pictures are fetched, a few at a time in the order a player meets
@@ -120,15 +100,33 @@ var Desk = {
     }
   },
 
-  el: function(tag, cls, parent) {
+  // A new element in parent (before `before`, else last); while replaying, the first element of
+  // parent not taken over yet, where the page holds it already, which must be what would be made.
+  el: function(tag, cls, parent, before) {
+    if (Desk.replaying && parent) {
+      for (var k = parent.firstElementChild; k; k = k.nextElementSibling) {
+        if (Desk.kept.has(k) || Desk.made.has(k)) continue;
+        var wanted = (cls || '').split(' ').filter(Boolean);
+        if (k.localName !== tag || !wanted.every(function(c) { return k.classList.contains(c); }))
+          throw new Error('the page holds <' + k.localName + ' class="' + k.className + '"> where the windows make <' +
+                          tag + ' class="' + (cls || '') + '">');
+        Desk.kept.add(k);
+        return k;
+      }
+    }
     var e = document.createElement(tag);
     if (cls) e.className = cls;
-    if (parent) parent.appendChild(e);
+    if (parent) parent.insertBefore(e, before || null);
+    if (Desk.replaying) Desk.made.add(e);
     return e;
   },
 
   // A caption with "&" marks: the letter after it underlined, "&&" a plain "&".
   mnemonic: function(target, caption) {
+    if (Desk.replaying && Desk.kept.has(target)) {  // in the page already: its letter only
+      var m = caption.replace(/&&/g, '').match(/&(.)/);
+      return m ? m[1].toUpperCase() : '';
+    }
     target.textContent = '';
     var key = '';
     for (var i = 0; i < caption.length; i++) {
@@ -141,7 +139,10 @@ var Desk = {
           continue;
         }
       }
-      target.appendChild(document.createTextNode(c));
+      // Runs of plain letters as one text each, as the page's HTML holds them (and shapes them).
+      var last = target.lastChild;
+      if (last && last.nodeType === 3) last.appendData(c);
+      else target.appendChild(document.createTextNode(c));
     }
     return key;
   },
@@ -267,7 +268,7 @@ var Desk = {
     }
     var w = Desk.el('section', 'win' + (dialog ? ' dialog' : ''), Desk.desktop);
     w.dataset.form = name;
-    w.hidden = true;
+    if (!Desk.kept.has(w)) w.hidden = true;  // one the page holds is on the screen already
     w.tabIndex = -1;
     // A message of the game (the death, the question before quitting) is an alert dialog: its
     // text, its only content, is read when it opens and takes the focus.
@@ -277,7 +278,7 @@ var Desk = {
     var bar = Desk.el('div', 'titlebar', w);
     var ic = Desk.el('img', 'icon', bar);
     ic.alt = '';
-    ic.dataset.src = 'pictures/' + (icon || 'drommelby') + '.png';
+    if (!ic.hasAttribute('src')) ic.dataset.src = 'pictures/' + (icon || 'drommelby') + '.png';
     var cap = Desk.el('span', 'caption', bar);
     cap.id = 'caption-' + name;
     cap.textContent = caption;
@@ -346,7 +347,7 @@ var Desk = {
     img.alt = '';
     img.draggable = false;
     if (timed) img.setAttribute('elementtiming', 'title-picture');
-    img.dataset.src = 'pictures/' + name + '.png';
+    if (!img.hasAttribute('src')) img.dataset.src = 'pictures/' + name + '.png';
     return img;
   },
 
@@ -393,9 +394,8 @@ var Desk = {
     if (kind === K.Timer) return;  // a timer shows nothing
     if (kind === K.Menu) {         // a menu of the menu bar
       if (!f.menubar) {
-        f.menubar = Desk.el('div', 'menubar');
+        f.menubar = Desk.el('div', 'menubar', f.el, f.client);
         f.menubar.setAttribute('role', 'menubar');
-        f.el.insertBefore(f.menubar, f.client);
       }
       e = Desk.el('button', 'menu', f.menubar);
       e.tabIndex = -1;
@@ -683,13 +683,6 @@ var Desk = {
 
   // --- The keyboard ---------------------------------------------------------------------------
 
-  // The line of keys under the desktop names those that work in this browser: Firefox keeps
-  // Ctrl+Q for itself (it quits the browser), and there the Quit menu's letters quit.
-  keysLine: function() {
-    var quit = document.getElementById('quit-key');
-    if (quit && /\bFirefox\//.test(navigator.userAgent)) quit.textContent = 'Alt+Q then Q asks to quit';
-  },
-
   keyName: function(e) {
     var k = e.key;
     if (k === ' ') return 'Space';
@@ -870,5 +863,3 @@ var Desk = {
     return null;
   },
 };
-if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', Desk.keysLine);
-else Desk.keysLine();

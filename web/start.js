@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Starts the browser edition: the test hooks, the loading line under the desktop, and
-// the program, whose code is fetched once the title window (built from the build's
-// recording, title.js) is on the screen, so that nothing competes with that first paint.
+// Starts the browser edition: the test hooks, the loading line under the desktop, the
+// page's windows and the program.  The title window is in the page as HTML (web/title-page.js)
+// and paints with no script before it; once it has, the windows' script (desk.js) and the
+// build's recording of the title (title.js), which takes that window over, are run, and then
+// the program's code is fetched, so that nothing competes with that first paint.
 // drommelby.js then runs main(), which takes the title window over; after that the
 // other windows' pictures are fetched and the site is stored for playing offline.
 (function() {
@@ -60,6 +62,78 @@
       if (window.Desk) Desk.loaded();
     },
   };
+
+  // A promise that the image has loaded (true) or failed (false).
+  Start.arrived = function(img) {
+    if (img.complete) return Promise.resolve(img.naturalWidth > 0);
+    return new Promise(function(resolve) {
+      img.addEventListener('load', function() { resolve(true); }, {once: true});
+      img.addEventListener('error', function() { resolve(false); }, {once: true});
+    });
+  };
+  // A promise that the desktop's windows are on the screen: once their pictures are in and
+  // painted, where the browser reports the paint of the title's picture (Element Timing);
+  // else after two frames.
+  Start.painted = function() {
+    var pictures = Array.prototype.map.call(document.querySelectorAll('#desktop img[src]'), Start.arrived);
+    return Promise.all(pictures).then(function(ok) {
+      return new Promise(function(resolve) {
+        var done = function() { setTimeout(resolve, 0); };
+        setTimeout(done, 2000);  // a page that is not drawn (a tab in the background) loads all the same
+        var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes || [];
+        if (ok.every(Boolean) && types.indexOf('element') >= 0 && document.querySelector('[elementtiming]')) {
+          var seen = new PerformanceObserver(function(list) {
+            if (!list.getEntries().some(function(e) { return e.identifier === 'title-picture'; })) return;
+            seen.disconnect();
+            done();
+          });
+          seen.observe({type: 'element', buffered: true});
+        } else {
+          requestAnimationFrame(function() { requestAnimationFrame(done); });
+        }
+      });
+    });
+  };
+
+  // The windows' script and the title's recording, in the page as text until they are run.
+  function runScripts() {
+    document.querySelectorAll('script[data-after-paint]').forEach(function(held) {
+      var s = document.createElement('script');
+      s.text = held.text;
+      held.replaceWith(s);
+    });
+  }
+
+  // Until then, the first click on the desktop or key is kept for them (and they keep it in
+  // turn until the program runs); the game's keys are not the browser's meanwhile either.
+  var early = null;
+  function keep(e) {
+    if (window.Desk) return;
+    if (e.type === 'click' && !e.target.closest('#desktop')) return;
+    if (e.type === 'keydown') {
+      if (['Control', 'Shift', 'Alt', 'AltGraph', 'Meta'].indexOf(e.key) >= 0) return;
+      if (e.altKey || ['Tab', 'Enter', ' ', 'Escape', 'F1', 'F6'].indexOf(e.key) >= 0) e.preventDefault();
+    }
+    if (!early) early = e;
+  }
+  document.addEventListener('click', keep, true);
+  document.addEventListener('keydown', keep, true);
+  function playKept() {
+    document.removeEventListener('click', keep, true);
+    document.removeEventListener('keydown', keep, true);
+    var e = early;
+    early = null;
+    if (!e || !window.Desk) return;
+    if (e.type === 'click') e.target.dispatchEvent(new MouseEvent('click', e));
+    else Desk.keydown(e);
+  }
+
+  // The line of keys under the desktop names those that work in this browser: Firefox keeps
+  // Ctrl+Q for itself (it quits the browser), and there the Quit menu's letters quit.
+  function keysLine() {
+    var quit = document.getElementById('quit-key');
+    if (quit && /\bFirefox\//.test(navigator.userAgent)) quit.textContent = 'Alt+Q then Q asks to quit';
+  }
 
   function connection(err) {
     var e = err instanceof Error ? err : new Error(String(err));
@@ -137,7 +211,27 @@
     fetchScript();
   }
   document.addEventListener('DOMContentLoaded', function() {
-    // After the title window is painted (web/desk.js), or at once without the recording.
-    Promise.resolve(window.Desk && Desk.painted).then(begin);
+    keysLine();
+    // The title window waits unseen for its pictures, as every window does; then it shows, and
+    // after the frame that paints it the scripts run.  A page without it builds it at once.
+    var held = document.querySelector('#desktop > .win');
+    var shown = held && Promise.all(Array.prototype.map.call(held.querySelectorAll('img[src]'), Start.arrived))
+      .then(function(ok) {
+        if (ok.every(Boolean)) {  // a picture that failed is the windows' to fetch again
+          held.style.visibility = '';
+          // The focus it is written with (autofocus does nothing in a window not yet seen).
+          var focus = held.querySelector('[autofocus]');
+          if (focus) focus.focus({preventScroll: true});
+        }
+        return new Promise(function(resolve) {
+          requestAnimationFrame(function() { setTimeout(resolve, 0); });
+          setTimeout(resolve, 500);  // a page that is not drawn (a tab in the background) goes on all the same
+        });
+      });
+    Promise.resolve(shown).then(function() {
+      runScripts();
+      playKept();
+      return window.Desk && Desk.painted;  // the program after the title's paint
+    }).then(begin);
   });
 })();

@@ -57,13 +57,13 @@ def main():
                     "return !!(i && i.complete && i.naturalWidth && !i.closest('[hidden]'));", "the title shows")
         loading = b.js("var s = document.getElementById('status'), start = document.querySelector("
                        "'[data-control=\"title.Command1\"]'), r = start.getBoundingClientRect();"
-                       "return {ready: Desk.ready, line: getComputedStyle(s).visibility === 'visible' && s.textContent,"
+                       "return {ready: !!(window.Desk && Desk.ready), line: getComputedStyle(s).visibility === 'visible' && s.textContent,"
                        " cursor: getComputedStyle(start).cursor, x: r.left + r.width / 2, y: r.top + r.height / 2};")
         check(not loading["ready"], "the program is still on its way when the title shows")
         check(loading["line"] and "Loading the game" in loading["line"], "the loading line shows: %s" % loading["line"])
         check(loading["cursor"] == "wait", "the busy cursor over the title window")
         b.pointer_click(loading)
-        check(not b.js("return Desk.ready"), "Start was clicked while the program was loading")
+        check(not b.js("return !!(window.Desk && Desk.ready)"), "Start was clicked while the program was loading")
         wait_for(b, "return window.drommelby.events().indexOf('unload title') >= 0",
                  "the click on Start plays once the program is ready")
         # Into the first scenes; each click waits (settle) while a window waits for its pictures.
