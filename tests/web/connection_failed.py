@@ -11,12 +11,12 @@ import http.server
 import os
 import sys
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402
 
 check = webtest.check
+wait_for = webtest.wait_for
 
 
 class Failing(webtest.QuietHandler):
@@ -28,16 +28,6 @@ class Failing(webtest.QuietHandler):
             self.send_error(503)
             return
         super().do_GET()
-
-
-def wait_for(b, script, what, limit=20.0):
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        if b.js(script):
-            return True
-        time.sleep(0.02)
-    check(False, what)
-    return False
 
 
 STATUS = "var s = document.getElementById('status'); return getComputedStyle(s).visibility === 'visible' && s.textContent;"

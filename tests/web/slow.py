@@ -7,7 +7,6 @@
 # Usage: slow.py SITE_DIR WIN_SCRIPT
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402
@@ -29,14 +28,8 @@ window.__bare = [];
 """
 
 
-def wait_for(b, script, what, limit=30.0):
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        if b.js(script):
-            return True
-        time.sleep(0.02)
-    check(False, what)
-    return False
+def wait_for(b, script, what):  # a slow connection: longer than the others wait
+    return webtest.wait_for(b, script, what, 30.0)
 
 
 def main():

@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402
 
 check = webtest.check
+wait_for = webtest.wait_for
 
 
 class HeldBack(webtest.QuietHandler):
@@ -53,16 +54,6 @@ class HeldBack(webtest.QuietHandler):
             self.wfile.write(data)
             return
         super().do_GET()
-
-
-def wait_for(b, script, what, limit=20.0):
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        if b.js(script):
-            return True
-        time.sleep(0.02)
-    check(False, what)
-    return False
 
 
 def title_picture(b):

@@ -260,6 +260,16 @@ def check(ok, what):
     return ok
 
 
+def wait_for(b, script, what, limit=20.0):
+    """Waits until the page's script answers true; a `check` that fails after `limit` seconds."""
+    end = time.monotonic() + limit
+    while time.monotonic() < end:
+        if b.js(script):
+            return True
+        time.sleep(0.02)
+    return check(False, what)
+
+
 def native_script(drommelby, script):
     """The native program's transcript of a script, and its events alone (what the
     page's events() holds): without the echoed commands and the printed lines."""
