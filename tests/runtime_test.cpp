@@ -8,6 +8,7 @@
 
 #include "runtime/HeadlessFront.h"
 #include "runtime/Runtime.h"
+#include "runtime/Stacking.h"
 #include "runtime/Transcript.h"
 
 namespace drommelby {
@@ -637,6 +638,25 @@ TEST(KeysTest, ParsesKeyNames) {
     }
     for (const char* bad : {"", "Ctrl+", "Hyper+Q", "F0", "F13", "Ctrl+Ctrl+Q", "QQ", "+", "F01"})
         EXPECT_FALSE(parseKey(bad)) << bad;
+}
+
+TEST(StackingTest, RaisesTheFewestWindowsThatBringTheScreenIntoTheModelsOrder) {
+    using V = std::vector<int>;
+    struct Case {
+        V stacked, want, raise;
+    };
+    for (const auto& [stacked, want, raise] : std::vector<Case>{
+             {{1, 2, 3}, {1, 2, 3}, {}},            // in order already
+             {{1, 2, 3}, {3, 1, 2}, {3}},           // one from the back to the front
+             {{1, 2, 3}, {2, 3, 1}, {2, 3}},        // the front one to the back: the others over it
+             {{1, 2, 3}, {4, 1, 2, 3}, {4}},        // a new window in front
+             {{1, 2, 3}, {1, 2, 4, 3}, {1, 2, 4}},  // a new window further back: raised with those over it
+             {{1, 9, 2}, {2, 1}, {2}},              // a window gone does not count
+             {{}, {1, 2}, {1, 2}},                  // nothing known of the screen: all
+             {{1, 2}, {}, {}},                      // nothing shown
+         })
+        EXPECT_EQ(windowsToRaise(stacked, want), raise)
+            << ::testing::PrintToString(stacked) << " to " << ::testing::PrintToString(want);
 }
 
 TEST(GeometryTest, RegionSubtractKeepsWhatIsUncovered) {

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "runtime/Runtime.h"
+#include "runtime/Stacking.h"
 #include "runtime/qt/Accessible.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/NativeWatch.h"
@@ -599,18 +600,8 @@ void WindowMirror::restack() {
     std::vector<int> want;  // front to back: the model's order of the frames on screen
     for (int f : rt_->windows())
         if (QWidget* w = frame(f); w && w->isVisible()) want.push_back(f);
-    std::erase_if(stacked_, [&](int f) { return std::find(want.begin(), want.end(), f) == want.end(); });
-    // Raising want[0..k), last first, leaves the others in their order behind them: take the least k
-    // for which that order is the model's.
-    std::size_t k = 0;
-    for (; k < want.size(); ++k) {
-        const auto raised = [&](int f) { return std::find(want.begin(), want.begin() + k, f) != want.begin() + k; };
-        std::vector<int> rest;
-        for (int f : stacked_)
-            if (!raised(f)) rest.push_back(f);
-        if (std::equal(rest.begin(), rest.end(), want.begin() + k, want.end())) break;
-    }
-    for (std::size_t i = k; i-- > 0;) frame(want[i])->raise();
+    const std::vector<int> raise = windowsToRaise(stacked_, want);
+    for (auto f = raise.rbegin(); f != raise.rend(); ++f) frame(*f)->raise();  // the last first
     stacked_ = std::move(want);
 }
 

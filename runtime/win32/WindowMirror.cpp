@@ -6,6 +6,7 @@
 
 #include "runtime/Keys.h"
 #include "runtime/Runtime.h"
+#include "runtime/Stacking.h"
 #include "runtime/win32/Accessible.h"
 #include "runtime/win32/Pictures.h"
 #include "runtime/win32/Text.h"
@@ -602,17 +603,9 @@ void WindowMirror::restack() {
     std::vector<int> want;
     for (int f : rt_->windows())
         if (HWND h = window(f); h && IsWindowVisible(h)) want.push_back(f);
-    std::erase_if(stacked_, [&](int f) { return std::find(want.begin(), want.end(), f) == want.end(); });
-    std::size_t k = 0;
-    for (; k < want.size(); ++k) {
-        std::vector<int> rest;
-        for (int f : stacked_)
-            if (std::find(want.begin(), want.begin() + static_cast<long>(k), f) == want.begin() + static_cast<long>(k))
-                rest.push_back(f);
-        if (std::equal(rest.begin(), rest.end(), want.begin() + static_cast<long>(k), want.end())) break;
-    }
-    for (std::size_t i = k; i-- > 0;)
-        SetWindowPos(window(want[i]), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const std::vector<int> raise = windowsToRaise(stacked_, want);
+    for (auto f = raise.rbegin(); f != raise.rend(); ++f)  // the last first
+        SetWindowPos(window(*f), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     stacked_ = std::move(want);
 }
 
