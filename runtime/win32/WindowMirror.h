@@ -78,7 +78,8 @@ public:
     void systemActivated(int form);   // the system reports the window active
     void focusTaken(ControlId id);    // a control got the keyboard focus
     void echoCheck(int form);         // no press followed the system's activation of this window
-    void dpiChanged(HWND hwnd, int dpi);  // the system's WM_DPICHANGED for this top-level window
+    // The system's WM_DPICHANGED for this top-level window.
+    void dpiChanged(HWND hwnd, int dpi);
 
 private:
     struct Applying {
