@@ -26,6 +26,8 @@ constexpr ULONGLONG kHideEchoMs = 300;
 // the activation that a press makes before the press itself).
 constexpr UINT kPressWaitMs = 150;
 constexpr UINT_PTR kEchoTimer = 1;
+// Posted to a window laid out again while minimized, once it is back: its frame at the new scale.
+constexpr UINT kPlaceFrame = WM_APP + 1;
 
 COLORREF colour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -113,6 +115,7 @@ private:
     void buildMenu();
     void buildAccelerators();
     void place(int c, UINT flags = 0);
+    RECT frameRect() const;
     void placeFrame();
     void paintPicture(Slot& slot, HWND h, HDC dc);
     LRESULT command(WPARAM wp, LPARAM lp);
@@ -127,6 +130,7 @@ private:
     std::vector<Slot> slots_;
     HWND lastFocus_ = nullptr;
     bool closing_ = false;
+    bool framePending_ = false;  // laid out again while minimized: the frame follows when it is restored
 };
 
 FormWindow::FormWindow(WindowMirror& m, Runtime& runtime, int form) : mirror(m), rt(runtime), form_(form) {
@@ -166,16 +170,25 @@ FormWindow::FormWindow(WindowMirror& m, Runtime& runtime, int form) : mirror(m),
 
 // The client area at the window's place, its size the form's at the scale; a menu bar above it with the
 // frame (a menu bar too narrow for its menus takes two rows, and the client area keeps its size and place).
-void FormWindow::placeFrame() {
+// The window's rectangle for its client area at its place, with a menu bar of one row.
+RECT FormWindow::frameRect() const {
     const FormDef& d = rt.form(form_);
     const int s = mirror.scale();
     const POINT o = mirror.origin();
     const Rect client = rt.clientRect(form_);
-    const LONG top = o.y + toPixels(d.top) * s;
-    RECT r{o.x + toPixels(d.left) * s, top, 0, 0};
+    RECT r{o.x + toPixels(d.left) * s, o.y + toPixels(d.top) * s, 0, 0};
     r.right = r.left + client.w * s;
     r.bottom = r.top + client.h * s;
     AdjustWindowRectEx(&r, style_, menu_ != nullptr, exStyle_);
+    return r;
+}
+
+void FormWindow::placeFrame() {
+    const FormDef& d = rt.form(form_);
+    const int s = mirror.scale();
+    const Rect client = rt.clientRect(form_);
+    const LONG top = mirror.origin().y + toPixels(d.top) * s;
+    RECT r = frameRect();
     SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     if (!menu_) return;
     RECT got;
@@ -194,7 +207,21 @@ void FormWindow::relayout() {
             SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(mirror.font()), FALSE);
             place(static_cast<int>(i), SWP_NOREDRAW);
         }
-    placeFrame();
+    // A minimized window comes back where its placement says, there given the new rectangle; its menu
+    // bar is measured once it is back.
+    framePending_ = IsIconic(hwnd_);
+    if (!framePending_) {
+        placeFrame();
+    } else if (WINDOWPLACEMENT wp{}; (wp.length = sizeof wp, GetWindowPlacement(hwnd_, &wp))) {
+        // In workspace coordinates: from the corner of the work area of the window's screen.
+        MONITORINFO screen{};
+        screen.cbSize = sizeof screen;
+        GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &screen);
+        wp.rcNormalPosition = frameRect();
+        OffsetRect(&wp.rcNormalPosition, screen.rcMonitor.left - screen.rcWork.left,
+                   screen.rcMonitor.top - screen.rcWork.top);
+        SetWindowPlacement(hwnd_, &wp);
+    }
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
@@ -400,6 +427,16 @@ LRESULT FormWindow::formMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND: return command(wp, lp);
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: SetBkColor(reinterpret_cast<HDC>(wp), kFace); return reinterpret_cast<LRESULT>(face_);
+        case WM_SIZE:
+            // After the restore is done (a window manager that restores it may still move it meanwhile).
+            if (framePending_ && wp != SIZE_MINIMIZED) PostMessageW(hwnd_, kPlaceFrame, 0, 0);
+            break;
+        case kPlaceFrame:
+            if (framePending_ && !IsIconic(hwnd_)) {
+                framePending_ = false;
+                placeFrame();
+            }
+            return 0;
         case WM_DPICHANGED:
             // The rectangle the system suggests (lParam) is for this window alone, and the whole layout
             // moves: the mirror works out every window's rectangle itself and reads nothing behind lParam,

@@ -7,7 +7,7 @@
 # the windows do not fit at what the DPI asks for, the largest scale that fits, said once.  The game plays
 # on at the new scale (Start pressed where it is now), the same DPI told to another window moves nothing,
 # and 96 dpi brings every window back; the game plays on there too, and the DPI once more rescales every
-# window it has now.
+# window it has now, also one minimized meanwhile.
 #   dpi_test.sh EXE PROBE POINTER_STEPS TEMPLATE SCREEN DPI USED [SCREENSHOT_DIR]
 set -uo pipefail
 exe=$1 probe=$2 steps=$3 template=$4 screen=$5 dpi=$6 used=$7 shots=${8:-}
@@ -105,10 +105,20 @@ check_shown "$WORK/back" "back at 96 dpi"
 shot back
 xdotool mousemove "$next_x" "$next_y" click 1
 wait_lines "$next_lines"
-# And the DPI again, now that several windows are loaded: each at its new size and place.
+# And the DPI again, now that several windows are loaded, one of them minimized: each at its new size
+# and place, the minimized one once it is back.
 sleep 0.5
 list >"$WORK/played"
+read -r _ _ _ _ _ _ other < <(awk -v t="$scene" '$2 == 1 && $1 != t' "$WORK/played")
+[ -n "${other:-}" ] || fail "one window shown after the scene's first step: $(cat "$WORK/played")"
+xdotool windowminimize "$other"
+minimized() { list | awk -v x="$other" '$7 == x && $3 == -32000 {found = 1} END {exit !found}'; }
+for i in $(seq 100); do minimized && break; sleep 0.05; done
+minimized || fail "the window $other is not minimized"
 send "$scene" "$dpi"
+xdotool windowactivate "$other" 2>/dev/null
+for i in $(seq 100); do minimized || break; sleep 0.05; done
+sleep 0.5
 list >"$WORK/up"
 check_scaled "$WORK/played" "$WORK/up" "$used" "at $dpi dpi again"
 check_shown "$WORK/up" "at $dpi dpi again"
