@@ -168,8 +168,6 @@ FormWindow::FormWindow(WindowMirror& m, Runtime& runtime, int form) : mirror(m),
     buildAccelerators();
 }
 
-// The client area at the window's place, its size the form's at the scale; a menu bar above it with the
-// frame (a menu bar too narrow for its menus takes two rows, and the client area keeps its size and place).
 // The window's rectangle for its client area at its place, with a menu bar of one row.
 RECT FormWindow::frameRect() const {
     const FormDef& d = rt.form(form_);
@@ -183,6 +181,8 @@ RECT FormWindow::frameRect() const {
     return r;
 }
 
+// The client area at the window's place, its size the form's at the scale; a menu bar above it with the
+// frame (a menu bar too narrow for its menus takes two rows, and the client area keeps its size and place).
 void FormWindow::placeFrame() {
     const FormDef& d = rt.form(form_);
     const int s = mirror.scale();
@@ -210,9 +210,11 @@ void FormWindow::relayout() {
     // A minimized window comes back where its placement says, there given the new rectangle; its menu
     // bar is measured once it is back.
     framePending_ = IsIconic(hwnd_);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
     if (!framePending_) {
         placeFrame();
-    } else if (WINDOWPLACEMENT wp{}; (wp.length = sizeof wp, GetWindowPlacement(hwnd_, &wp))) {
+    } else if (GetWindowPlacement(hwnd_, &wp)) {
         // In workspace coordinates: from the corner of the work area of the window's screen.
         MONITORINFO screen{};
         screen.cbSize = sizeof screen;
