@@ -12,7 +12,7 @@ add_link_options(-static -s LINKER:--no-insert-timestamp LINKER:--build-id=none)
 
 add_library(drommelby_win32 STATIC
   runtime/win32/Win32Front.cpp runtime/win32/WindowMirror.cpp
-  runtime/win32/Pictures.cpp runtime/win32/Accessible.cpp runtime/win32/Text.cpp
+  runtime/win32/Pictures.cpp runtime/win32/Accessible.cpp runtime/win32/Text.cpp runtime/win32/Placement.cpp
 )
 # oleacc, oleaut32 and ole32 are loaded when a screen reader first asks (runtime/win32/Accessible.cpp).
 target_link_libraries(drommelby_win32 PUBLIC drommelby_runtime ZLIB::ZLIB uuid gdi32 user32 winmm)
@@ -42,6 +42,10 @@ target_link_libraries(bare_window PRIVATE user32 gdi32)
 add_executable(a11y_probe tests/windows/a11y_probe.cpp)
 target_link_libraries(a11y_probe PRIVATE oleacc ole32 oleaut32 uuid user32)
 target_compile_definitions(a11y_probe PRIVATE UNICODE _UNICODE)
+# Tells the game's windows of a change of DPI and reads back their places (the DPI test).
+add_executable(dpi_probe tests/windows/dpi_probe.cpp)
+target_link_libraries(dpi_probe PRIVATE user32)
+target_compile_definitions(dpi_probe PRIVATE UNICODE _UNICODE _WIN32_WINNT=0x0A00)
 
 # The portable zip and the installer, beside the program.
 set(ZIP_DIR ${CMAKE_BINARY_DIR}/zip/drommelby-${PROJECT_VERSION})

@@ -9,6 +9,7 @@
 #include "runtime/Stacking.h"
 #include "runtime/win32/Accessible.h"
 #include "runtime/win32/Pictures.h"
+#include "runtime/win32/Placement.h"
 #include "runtime/win32/Text.h"
 
 namespace drommelby::win32 {
@@ -26,8 +27,16 @@ constexpr ULONGLONG kHideEchoMs = 300;
 // the activation that a press makes before the press itself).
 constexpr UINT kPressWaitMs = 150;
 constexpr UINT_PTR kEchoTimer = 1;
+// Posted to a window laid out again while minimized, once it is back: its frame at the new scale.
+constexpr UINT kPlaceFrame = WM_APP + 1;
 
 COLORREF colour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+// The game's font at a scale: where the system has it the classic dialog font, else what the system maps it to.
+HFONT gameFont(int scale) {
+    return CreateFontW(-11 * scale, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+}
 
 LRESULT CALLBACK formProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK pictureProc(HWND, UINT, WPARAM, LPARAM);
@@ -93,6 +102,8 @@ public:
     bool closing() const { return closing_; }
     HWND lastFocus() const { return lastFocus_; }
     void setLastFocus(HWND h) { lastFocus_ = h; }
+    // Everything again at the mirror's scale and origin (its font already made).
+    void relayout();
 
     LRESULT formMessage(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT pictureMessage(Slot& slot, HWND h, UINT msg, WPARAM wp, LPARAM lp);
@@ -104,11 +115,14 @@ private:
     void createControls();
     void buildMenu();
     void buildAccelerators();
-    void place(int c);
+    void place(int c, UINT flags = 0);
+    RECT frameRect() const;
+    void placeFrame();
     void paintPicture(Slot& slot, HWND h, HDC dc);
     LRESULT command(WPARAM wp, LPARAM lp);
 
     int form_;
+    DWORD style_ = 0, exStyle_ = 0;
     HWND hwnd_ = nullptr;
     HMENU menu_ = nullptr;
     HACCEL accel_ = nullptr;
@@ -117,6 +131,7 @@ private:
     std::vector<Slot> slots_;
     HWND lastFocus_ = nullptr;
     bool closing_ = false;
+    bool framePending_ = false;  // laid out again while minimized: the frame follows when it is restored
 };
 
 FormWindow::FormWindow(WindowMirror& m, Runtime& runtime, int form) : mirror(m), rt(runtime), form_(form) {
@@ -126,15 +141,16 @@ FormWindow::FormWindow(WindowMirror& m, Runtime& runtime, int form) : mirror(m),
     bool hasMenu = false;
     for (const ControlDef& c : d.controls) hasMenu = hasMenu || c.kind == Kind::Menu;
     // A window of fixed size: its frame offers closing, and minimizing unless it is a dialog.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (d.dialog ? 0 : WS_MINIMIZEBOX);
-    const DWORD exStyle = d.dialog ? WS_EX_DLGMODALFRAME : 0;
+    style_ = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (d.dialog ? 0 : WS_MINIMIZEBOX);
+    exStyle_ = d.dialog ? WS_EX_DLGMODALFRAME : 0;
     const Rect client = rt.clientRect(form);
-    RECT r{toPixels(d.left) * s, toPixels(d.top) * s, 0, 0};
+    const POINT o = mirror.origin();
+    RECT r{o.x + toPixels(d.left) * s, o.y + toPixels(d.top) * s, 0, 0};
     r.right = r.left + client.w * s;
     r.bottom = r.top + client.h * s;
-    AdjustWindowRectEx(&r, style, hasMenu, exStyle);
+    AdjustWindowRectEx(&r, style_, hasMenu, exStyle_);
     face_ = CreateSolidBrush(kFace);
-    hwnd_ = CreateWindowExW(exStyle, kFormClass, widen(d.caption).c_str(), style, r.left, r.top, r.right - r.left,
+    hwnd_ = CreateWindowExW(exStyle_, kFormClass, widen(d.caption).c_str(), style_, r.left, r.top, r.right - r.left,
                             r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     HINSTANCE inst = GetModuleHandleW(nullptr);
@@ -148,17 +164,68 @@ FormWindow::FormWindow(WindowMirror& m, Runtime& runtime, int form) : mirror(m),
     createControls();
     if (hasMenu) {
         buildMenu();
-        // The client area at the window's place, the menu bar above it with the frame; a menu bar too
-        // narrow for its menus takes two rows, and the client area keeps its size and place.
-        RECT got;
-        GetClientRect(hwnd_, &got);
-        POINT origin{0, 0};
-        ClientToScreen(hwnd_, &origin);
-        GetWindowRect(hwnd_, &r);
-        SetWindowPos(hwnd_, nullptr, r.left, r.top + toPixels(d.top) * s - origin.y, r.right - r.left,
-                     r.bottom - r.top + client.h * s - got.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+        placeFrame();
     }
     buildAccelerators();
+}
+
+// The window's rectangle for its client area at its place, with a menu bar of one row.
+RECT FormWindow::frameRect() const {
+    const FormDef& d = rt.form(form_);
+    const int s = mirror.scale();
+    const POINT o = mirror.origin();
+    const Rect client = rt.clientRect(form_);
+    RECT r{o.x + toPixels(d.left) * s, o.y + toPixels(d.top) * s, 0, 0};
+    r.right = r.left + client.w * s;
+    r.bottom = r.top + client.h * s;
+    AdjustWindowRectEx(&r, style_, menu_ != nullptr, exStyle_);
+    return r;
+}
+
+// The client area at the window's place, its size the form's at the scale; a menu bar above it with the
+// frame (a menu bar too narrow for its menus takes two rows, and the client area keeps its size and place).
+void FormWindow::placeFrame() {
+    const FormDef& d = rt.form(form_);
+    const int s = mirror.scale();
+    const Rect client = rt.clientRect(form_);
+    const LONG top = mirror.origin().y + toPixels(d.top) * s;
+    RECT r = frameRect();
+    SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!menu_) return;
+    RECT got;
+    GetClientRect(hwnd_, &got);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    GetWindowRect(hwnd_, &r);
+    SetWindowPos(hwnd_, nullptr, r.left, r.top + top - origin.y, r.right - r.left,
+                 r.bottom - r.top + client.h * s - got.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::relayout() {
+    // The controls first, each painted once when the window is redrawn at the end.
+    for (std::size_t i = 0; i < hwnds_.size(); ++i)
+        if (HWND h = hwnds_[i]) {
+            SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(mirror.font()), FALSE);
+            place(static_cast<int>(i), SWP_NOREDRAW);
+        }
+    // A minimized window comes back where its placement says, there given the new rectangle; its menu
+    // bar is measured once it is back.
+    framePending_ = IsIconic(hwnd_);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    if (!framePending_) {
+        placeFrame();
+    } else if (GetWindowPlacement(hwnd_, &wp)) {
+        // In workspace coordinates: from the corner of the work area of the window's screen.
+        MONITORINFO screen{};
+        screen.cbSize = sizeof screen;
+        GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &screen);
+        wp.rcNormalPosition = frameRect();
+        OffsetRect(&wp.rcNormalPosition, screen.rcMonitor.left - screen.rcWork.left,
+                   screen.rcMonitor.top - screen.rcWork.top);
+        SetWindowPlacement(hwnd_, &wp);
+    }
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 FormWindow::~FormWindow() {
@@ -234,14 +301,14 @@ void FormWindow::createControls() {
     }
 }
 
-void FormWindow::place(int c) {
+void FormWindow::place(int c, UINT flags) {
     const ControlDef& d = rt.control({form_, c});
     const ControlState* st = rt.peek({form_, c});
     HWND h = hwnds_[static_cast<std::size_t>(c)];
     if (!h || !st) return;
     const int s = mirror.scale();
     SetWindowPos(h, nullptr, toPixels(st->left) * s, toPixels(d.top) * s, toPixels(d.width) * s, toPixels(d.height) * s,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_NOZORDER | SWP_NOACTIVATE | flags);
 }
 
 // The menus as the model has them now: shown items only, greyed where disabled, shortcuts beside.
@@ -363,6 +430,22 @@ LRESULT FormWindow::formMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_COMMAND: return command(wp, lp);
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: SetBkColor(reinterpret_cast<HDC>(wp), kFace); return reinterpret_cast<LRESULT>(face_);
+        case WM_SIZE:
+            // After the restore is done (a window manager that restores it may still move it meanwhile).
+            if (framePending_ && wp != SIZE_MINIMIZED) PostMessageW(hwnd_, kPlaceFrame, 0, 0);
+            break;
+        case kPlaceFrame:
+            if (framePending_ && !IsIconic(hwnd_)) {
+                framePending_ = false;
+                placeFrame();
+            }
+            return 0;
+        case WM_DPICHANGED:
+            // The rectangle the system suggests (lParam) is for this window alone, and the whole layout
+            // moves: the mirror works out every window's rectangle itself and reads nothing behind lParam,
+            // which may be 0 or, sent from another process, not a pointer of ours.
+            mirror.dpiChanged(hwnd_, LOWORD(wp));
+            return 0;
         case WM_TIMER:
             if (wp == kEchoTimer) {
                 KillTimer(hwnd_, kEchoTimer);
@@ -476,10 +559,41 @@ LRESULT CALLBACK pictureProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 // --- The mirror ----------------------------------------------------------------------
 
-WindowMirror::WindowMirror(int scale) : scale_(std::max(1, scale)) {
-    // The game's font where the system has it (the classic dialog font), else what the system maps it to.
-    font_ = CreateFontW(-11 * scale_, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+WindowMirror::WindowMirror(int scale) : scale_(std::max(1, scale)), asked_(scale_), font_(gameFont(scale_)) {}
+
+void WindowMirror::followDpi(int times, int asked, std::function<void(int, int)> fallback) {
+    times_ = std::max(1, times);
+    asked_ = asked;
+    fallback_ = std::move(fallback);
+}
+
+void WindowMirror::dpiChanged(HWND hwnd, int dpi) {
+    if (!rt_ || relayingOut_ || dpi <= 0) return;
+    // As at the start, on the screen the window is on now: the layout from that screen's top left corner.
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &screen)) return;
+    const POINT origin{screen.rcMonitor.left, screen.rcMonitor.top};
+    const int asked = askedScale(dpi, times_);
+    const int used = fittingScale(*rt_, asked, screen.rcWork, origin);
+    // Each of the game's windows on a screen whose DPI changed is told: the outcome is said once.
+    if (used < asked && (asked != asked_ || used != scale_) && fallback_) fallback_(asked, used);
+    asked_ = asked;
+    if (used != scale_) relayout(used, origin);
+}
+
+void WindowMirror::relayout(int scale, POINT origin) {
+    // The moves below may bring the windows onto a screen of another DPI, and the system tells them at
+    // once: that is the outcome of this, not a change to follow.
+    const Applying relaying(relayingOut_);
+    const Applying applying(applying_);
+    scale_ = scale;
+    origin_ = origin;
+    HFONT old = font_;
+    font_ = gameFont(scale_);
+    for (auto& w : forms_)
+        if (w) w->relayout();
+    DeleteObject(old);
 }
 
 WindowMirror::~WindowMirror() {

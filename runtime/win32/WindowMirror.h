@@ -6,6 +6,7 @@
 
 #include "runtime/win32/System.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,9 +29,16 @@ public:
     WindowMirror(const WindowMirror&) = delete;
     WindowMirror& operator=(const WindowMirror&) = delete;
 
+    // A change of a window's DPI works the scale out again as at the start: `times` is --scale, `asked`
+    // the scale the start asked for; `fallback(asked, used)` says where the windows do not fit at the
+    // scale a DPI asks for (once for each such outcome).
+    void followDpi(int times, int asked, std::function<void(int, int)> fallback);
+
     void attach(Runtime& rt);
     Runtime* runtime() const { return rt_; }
     int scale() const { return scale_; }
+    // Where the layout's origin lies on the desktop (the top left corner of the screen it was fitted to).
+    POINT origin() const { return origin_; }
     HFONT font() const { return font_; }
     // Every text written to this label (the information line) is announced to screen readers.
     void setAnnouncedLabel(ControlId label) { announced_ = label; }
@@ -72,6 +80,8 @@ public:
     void systemActivated(int form);   // the system reports the window active
     void focusTaken(ControlId id);    // a control got the keyboard focus
     void echoCheck(int form);         // no press followed the system's activation of this window
+    // The system's WM_DPICHANGED for this top-level window.
+    void dpiChanged(HWND hwnd, int dpi);
 
 private:
     struct Applying {
@@ -87,9 +97,16 @@ private:
     void requestActivation(int form);
     void showFocus(int form);
     void handOver(int form);
+    // Every window again at this scale and origin: sizes, places, fonts and pictures.
+    void relayout(int scale, POINT origin);
 
     Runtime* rt_ = nullptr;
     int scale_ = 1;
+    POINT origin_{0, 0};
+    int times_ = 1;
+    int asked_ = 1;  // the scale the screen asked for when the scale was last worked out
+    std::function<void(int, int)> fallback_;
+    bool relayingOut_ = false;  // our own moves: a DPI change they bring about is not followed
     HFONT font_ = nullptr;
     std::vector<std::unique_ptr<FormWindow>> forms_;
     std::vector<int> stacked_;  // the shown windows, front to back, as last put in order
