@@ -18,7 +18,7 @@
 #include "runtime/qt/Activation.h"
 #include "runtime/qt/Announcer.h"
 #include "runtime/qt/FormWindow.h"
-#include "runtime/qt/Placement.h"
+#include "runtime/Placement.h"
 
 class QDialog;
 class QFocusEvent;
