@@ -15,9 +15,9 @@
 #include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
+#include "runtime/Placement.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/Look.h"
-#include "runtime/Placement.h"
 
 namespace drommelby {
 namespace {

@@ -44,8 +44,7 @@ bool fits(const std::vector<Rect>& windows, const std::vector<FrameMargins>& fra
 // inside at their places, else the least move. Along a side that the area cannot hold, the layout's top or
 // left edge goes to the area's, so that the title bars stay reachable.
 Point offset(const std::vector<Rect>& windows, double scale, const Rect& area, const FrameMargins& frame = {});
-Point offset(const std::vector<Rect>& windows, const std::vector<FrameMargins>& frames, double scale,
-             const Rect& area);
+Point offset(const std::vector<Rect>& windows, const std::vector<FrameMargins>& frames, double scale, const Rect& area);
 
 // The largest whole scale up to `asked` at which the windows fit (`fits`); 1 where none does.
 int fittingScale(const std::vector<Rect>& windows, int asked, const Rect& area, bool desktop,

@@ -70,7 +70,7 @@ TEST(Placement, TheLargestWholeScaleThatFits) {
     EXPECT_EQ(fittingScale(kWindows, 3, {0, 0, 1024, 768}, false), 2);
     EXPECT_EQ(fittingScale(kWindows, 2, {0, 100, 1024, 668}, false), 2);  // moved down, not shrunk
     EXPECT_EQ(fittingScale(kWindows, 3, {0, 0, 640, 480}, false), 1);
-    EXPECT_EQ(fittingScale(kWindows, 3, {0, 0, 300, 200}, false), 1);  // none fits: 1
+    EXPECT_EQ(fittingScale(kWindows, 3, {0, 0, 300, 200}, false), 1);                 // none fits: 1
     EXPECT_EQ(fittingScale(kWindows, {{0, 56, 0, 0}, {}}, 2, {0, 0, 1024, 560}), 2);  // its box: 552 high
     EXPECT_EQ(fittingScale(kWindows, {{0, 56, 0, 0}, {}}, 2, {0, 0, 1024, 540}), 1);
     // The DPI's whole multiples of 96 (at least one), times --scale.

@@ -578,6 +578,7 @@ Fit fitLayout(const Runtime& rt, int asked, const RECT& workArea, POINT corner) 
     // The places from the screen's corner; the menu bar is the frame's, above the client area.
     const std::vector<Rect> windows = arrangement(rt, false, 0);
     std::vector<FrameMargins> frames;
+    frames.reserve(windows.size());
     for (int f = 0; f < rt.formCount(); ++f) frames.push_back(frameOf(rt.form(f)));
     const Rect area{static_cast<int>(workArea.left - corner.x), static_cast<int>(workArea.top - corner.y),
                     static_cast<int>(workArea.right - workArea.left), static_cast<int>(workArea.bottom - workArea.top)};
