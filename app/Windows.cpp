@@ -15,9 +15,9 @@
 #include "app/WindowedGame.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
+#include "runtime/Placement.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/Look.h"
-#include "runtime/qt/Placement.h"
 
 namespace drommelby {
 namespace {
@@ -26,7 +26,7 @@ namespace {
 std::vector<Rect> arrangement(bool desktop) {
     HeadlessFront front;
     Game game(front, world());
-    return qt::arrangement(game.runtime(), desktop);
+    return drommelby::arrangement(game.runtime(), desktop);
 }
 
 }  // namespace
@@ -66,9 +66,8 @@ int playInWindows(const Options& opts, int argc, char** argv) {
                         static_cast<int>(std::lround(g.height() * total))};
         const bool desktop = mode == qt::WindowMirror::Mode::Desktop;
         const std::vector<Rect> windows = arrangement(desktop);
-        int used = std::max(1, static_cast<int>(std::floor(total)));
-        while (used > 1 && !qt::fits(windows, used, area, desktop)) --used;
-        if (used < total && !qt::fits(windows, total, area, desktop)) {
+        const int used = fittingScale(windows, static_cast<int>(std::floor(total)), area, desktop);
+        if (used < total && !fits(windows, total, area, desktop)) {
             sayScaleFallback(total, used);
             app.reset();
             factor = factor * used / total;

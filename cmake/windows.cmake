@@ -12,7 +12,7 @@ add_link_options(-static -s LINKER:--no-insert-timestamp LINKER:--build-id=none)
 
 add_library(drommelby_win32 STATIC
   runtime/win32/Win32Front.cpp runtime/win32/WindowMirror.cpp
-  runtime/win32/Pictures.cpp runtime/win32/Accessible.cpp runtime/win32/Text.cpp runtime/win32/Placement.cpp
+  runtime/win32/Pictures.cpp runtime/win32/Accessible.cpp runtime/win32/Text.cpp
 )
 # oleacc, oleaut32 and ole32 are loaded when a screen reader first asks (runtime/win32/Accessible.cpp).
 target_link_libraries(drommelby_win32 PUBLIC drommelby_runtime ZLIB::ZLIB uuid gdi32 user32 winmm)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' offset and scale on a screen's available area.
-#include "runtime/qt/Placement.h"
+#include "runtime/Placement.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-namespace drommelby::qt {
+namespace drommelby {
 namespace {
 
 // Two windows: one near the top left corner, one further in; their box with title bars is
@@ -44,6 +44,43 @@ TEST(Placement, OneOffsetForAllWindowsIntoTheArea) {
     }
 }
 
+TEST(Placement, EachWindowWithAFrameOfItsOwn) {
+    // A menu bar in the first window's frame; a second window whose frame reaches higher.
+    const struct {
+        const char* what;
+        std::vector<FrameMargins> frames;
+        Rect area;
+        Point offset;
+    } cases[] = {
+        {"the menu bar above the first", {{0, 56, 0, 0}, {}}, {0, 0, 1024, 768}, {0, 4}},
+        {"the highest frame counts", {{4, 32, 4, 4}, {0, 200, 0, 0}}, {0, 48, 1024, 720}, {0, 48}},
+        {"the first one's border at the left", {{8, 32, 8, 8}, {}}, {4, 0, 1020, 768}, {7, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(fits(kWindows, c.frames, 1, c.area));
+        const Point got = offset(kWindows, c.frames, 1, c.area);
+        EXPECT_EQ(got.x, c.offset.x);
+        EXPECT_EQ(got.y, c.offset.y);
+    }
+    EXPECT_FALSE(fits(kWindows, {{0, 56, 0, 0}, {}}, 1, {0, 0, 1024, 300}));  // its box: 304 high
+}
+
+TEST(Placement, TheLargestWholeScaleThatFits) {
+    EXPECT_EQ(fittingScale(kWindows, 3, {0, 0, 1024, 768}, false), 2);
+    EXPECT_EQ(fittingScale(kWindows, 2, {0, 100, 1024, 668}, false), 2);  // moved down, not shrunk
+    EXPECT_EQ(fittingScale(kWindows, 3, {0, 0, 640, 480}, false), 1);
+    EXPECT_EQ(fittingScale(kWindows, 3, {0, 0, 300, 200}, false), 1);                 // none fits: 1
+    EXPECT_EQ(fittingScale(kWindows, {{0, 56, 0, 0}, {}}, 2, {0, 0, 1024, 560}), 2);  // its box: 552 high
+    EXPECT_EQ(fittingScale(kWindows, {{0, 56, 0, 0}, {}}, 2, {0, 0, 1024, 540}), 1);
+    // The DPI's whole multiples of 96 (at least one), times --scale.
+    EXPECT_EQ(askedScale(96, 1), 1);
+    EXPECT_EQ(askedScale(144, 1), 1);
+    EXPECT_EQ(askedScale(192, 1), 2);
+    EXPECT_EQ(askedScale(72, 2), 2);
+    EXPECT_EQ(askedScale(288, 2), 6);
+}
+
 TEST(Placement, TheDesktopWindowFitsByItsSize) {
     const std::vector<Rect> desktop{{0, 0, 600, 500}};
     EXPECT_TRUE(fits(desktop, 1, {300, 300, 600, 532}, true));
@@ -52,4 +89,4 @@ TEST(Placement, TheDesktopWindowFitsByItsSize) {
 }
 
 }  // namespace
-}  // namespace drommelby::qt
+}  // namespace drommelby

@@ -9,7 +9,7 @@
 #include "app/World.h"
 #include "core/Game.h"
 #include "runtime/HeadlessFront.h"
-#include "runtime/win32/Placement.h"
+#include "runtime/Placement.h"
 #include "runtime/win32/Win32Front.h"
 #include "runtime/win32/WindowMirror.h"
 
@@ -18,19 +18,21 @@ namespace drommelby {
 int playInWindows(const Options& opts, int, char**) {
     timeBeginPeriod(1);  // timer waits to the millisecond, for the fuse and the frames
     // Whole device pixels per pixel of the game: the system's DPI (96 per pixel), rounded down, and --scale;
-    // where the windows do not fit the screen at that, the largest whole scale that fits.  The same again
-    // whenever a window's DPI changes (the mirror follows it).
-    const int asked = win32::askedScale(static_cast<int>(GetDpiForSystem()), opts.scale);
-    int scale = asked;
+    // where the windows do not fit the screen's work area at that, even all moved together, the largest
+    // whole scale that fits.  The layout is moved by the one offset that brings every title bar into the
+    // work area (a taskbar at the top or the left).  The same again whenever a window's DPI changes (the
+    // mirror follows it).
+    const int asked = askedScale(static_cast<int>(GetDpiForSystem()), opts.scale);
+    win32::Fit fit{asked, POINT{0, 0}};
     if (RECT area; SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
         HeadlessFront layout;
         const Game sizes(layout, world());
-        scale = win32::fittingScale(sizes.runtime(), asked, area, POINT{0, 0});
-        if (scale < asked) sayScaleFallback(asked, scale);
+        fit = win32::fitLayout(sizes.runtime(), asked, area, POINT{0, 0});
+        if (fit.scale < asked) sayScaleFallback(asked, fit.scale);
     }
     int status = 0;
     {
-        win32::WindowMirror windows(scale);
+        win32::WindowMirror windows(fit.scale, fit.origin);
         windows.followDpi(opts.scale, asked, [](int from, int to) { sayScaleFallback(from, to); });
         win32::Win32Front front(windows);
         Game game(front, world());

@@ -18,12 +18,12 @@
 #include <cmath>
 #include <utility>
 
+#include "runtime/Placement.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stacking.h"
 #include "runtime/qt/Accessible.h"
 #include "runtime/qt/Assets.h"
 #include "runtime/qt/NativeWatch.h"
-#include "runtime/qt/Placement.h"
 #include "runtime/qt/Scaling.h"
 #include "runtime/qt/TitleBar.h"
 
@@ -270,7 +270,7 @@ void WindowMirror::fitToScreen(bool always) {
     usedFrame_ = frameMargins();
     const std::vector<Rect> windows = arrangement(*rt_, false);
     if (const double to = rescaleTo(windows, area); to > 0) return rebuildAt(to);
-    const Point d = qt::offset(windows, scale, area, usedFrame_);
+    const Point d = drommelby::offset(windows, scale, area, usedFrame_);
     const auto logical = [scale](int v) {  // away from zero: a fraction of a pixel would leave the area
         return static_cast<int>(v >= 0 ? std::ceil(v / scale) : -std::ceil(-v / scale));
     };
@@ -290,8 +290,7 @@ double WindowMirror::rescaleTo(const std::vector<Rect>& windows, const Rect& are
     if (askedScale_ <= 0 || !screen) return 0;
     double to = askedScale_;
     if (!fits(windows, to, area, false, usedFrame_)) {
-        int used = std::max(1, static_cast<int>(std::floor(askedScale_)));
-        while (used > 1 && !fits(windows, used, area, false, usedFrame_)) --used;
+        const int used = fittingScale(windows, static_cast<int>(std::floor(askedScale_)), area, false, usedFrame_);
         to = std::min(askedScale_, static_cast<double>(used));
     }
     return std::abs(to - screen->devicePixelRatio()) < 1e-6 ? 0 : to;

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "runtime/Front.h"
+#include "runtime/Placement.h"
 #include "runtime/qt/Activation.h"
 #include "runtime/qt/Announcer.h"
 #include "runtime/qt/FormWindow.h"
-#include "runtime/qt/Placement.h"
 
 class QDialog;
 class QFocusEvent;

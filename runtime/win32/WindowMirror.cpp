@@ -5,11 +5,11 @@
 #include <string>
 
 #include "runtime/Keys.h"
+#include "runtime/Placement.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stacking.h"
 #include "runtime/win32/Accessible.h"
 #include "runtime/win32/Pictures.h"
-#include "runtime/win32/Placement.h"
 #include "runtime/win32/Text.h"
 
 namespace drommelby::win32 {
@@ -29,6 +29,23 @@ constexpr UINT kPressWaitMs = 150;
 constexpr UINT_PTR kEchoTimer = 1;
 // Posted to a window laid out again while minimized, once it is back: its frame at the new scale.
 constexpr UINT kPlaceFrame = WM_APP + 1;
+
+// A form's window: of fixed size, its frame offers closing, and minimizing unless it is a dialog.
+DWORD formStyle(const FormDef& d) {
+    return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (d.dialog ? 0 : WS_MINIMIZEBOX);
+}
+DWORD formExStyle(const FormDef& d) { return d.dialog ? WS_EX_DLGMODALFRAME : 0; }
+bool hasMenu(const FormDef& d) {
+    return std::any_of(d.controls.begin(), d.controls.end(), [](const ControlDef& c) { return c.kind == Kind::Menu; });
+}
+
+// What the system's frame adds around a form's client area: the borders, the caption and the menu bar
+// (of one row) above.
+FrameMargins frameOf(const FormDef& d) {
+    RECT r{0, 0, 0, 0};
+    if (!AdjustWindowRectEx(&r, formStyle(d), hasMenu(d), formExStyle(d))) return {};
+    return {static_cast<int>(-r.left), static_cast<int>(-r.top), static_cast<int>(r.right), static_cast<int>(r.bottom)};
+}
 
 COLORREF colour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -138,17 +155,15 @@ FormWindow::FormWindow(WindowMirror& m, Runtime& runtime, int form) : mirror(m),
     registerClasses();
     const FormDef& d = rt.form(form);
     const int s = mirror.scale();
-    bool hasMenu = false;
-    for (const ControlDef& c : d.controls) hasMenu = hasMenu || c.kind == Kind::Menu;
-    // A window of fixed size: its frame offers closing, and minimizing unless it is a dialog.
-    style_ = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (d.dialog ? 0 : WS_MINIMIZEBOX);
-    exStyle_ = d.dialog ? WS_EX_DLGMODALFRAME : 0;
+    const bool withMenu = hasMenu(d);
+    style_ = formStyle(d);
+    exStyle_ = formExStyle(d);
     const Rect client = rt.clientRect(form);
     const POINT o = mirror.origin();
     RECT r{o.x + toPixels(d.left) * s, o.y + toPixels(d.top) * s, 0, 0};
     r.right = r.left + client.w * s;
     r.bottom = r.top + client.h * s;
-    AdjustWindowRectEx(&r, style_, hasMenu, exStyle_);
+    AdjustWindowRectEx(&r, style_, withMenu, exStyle_);
     face_ = CreateSolidBrush(kFace);
     hwnd_ = CreateWindowExW(exStyle_, kFormClass, widen(d.caption).c_str(), style_, r.left, r.top, r.right - r.left,
                             r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -162,7 +177,7 @@ FormWindow::FormWindow(WindowMirror& m, Runtime& runtime, int form) : mirror(m),
         SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, 0);
     }
     createControls();
-    if (hasMenu) {
+    if (withMenu) {
         buildMenu();
         placeFrame();
     }
@@ -559,7 +574,23 @@ LRESULT CALLBACK pictureProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 // --- The mirror ----------------------------------------------------------------------
 
-WindowMirror::WindowMirror(int scale) : scale_(std::max(1, scale)), asked_(scale_), font_(gameFont(scale_)) {}
+Fit fitLayout(const Runtime& rt, int asked, const RECT& workArea, POINT corner) {
+    // The places from the screen's corner; the menu bar is the frame's, above the client area.
+    const std::vector<Rect> windows = arrangement(rt, false, 0);
+    std::vector<FrameMargins> frames;
+    frames.reserve(windows.size());
+    for (int f = 0; f < rt.formCount(); ++f) frames.push_back(frameOf(rt.form(f)));
+    const Rect area{static_cast<int>(workArea.left - corner.x), static_cast<int>(workArea.top - corner.y),
+                    static_cast<int>(workArea.right - workArea.left), static_cast<int>(workArea.bottom - workArea.top)};
+    Fit fit;
+    fit.scale = fittingScale(windows, frames, asked, area);
+    const Point d = offset(windows, frames, fit.scale, area);
+    fit.origin = POINT{corner.x + d.x, corner.y + d.y};
+    return fit;
+}
+
+WindowMirror::WindowMirror(int scale, POINT origin)
+    : scale_(std::max(1, scale)), origin_(origin), asked_(scale_), font_(gameFont(scale_)) {}
 
 void WindowMirror::followDpi(int times, int asked, std::function<void(int, int)> fallback) {
     times_ = std::max(1, times);
@@ -569,17 +600,17 @@ void WindowMirror::followDpi(int times, int asked, std::function<void(int, int)>
 
 void WindowMirror::dpiChanged(HWND hwnd, int dpi) {
     if (!rt_ || relayingOut_ || dpi <= 0) return;
-    // As at the start, on the screen the window is on now: the layout from that screen's top left corner.
+    // As at the start, on the screen the window is on now: the layout from that screen's top left corner,
+    // moved into its work area.
     MONITORINFO screen{};
     screen.cbSize = sizeof screen;
     if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &screen)) return;
-    const POINT origin{screen.rcMonitor.left, screen.rcMonitor.top};
     const int asked = askedScale(dpi, times_);
-    const int used = fittingScale(*rt_, asked, screen.rcWork, origin);
+    const Fit fit = fitLayout(*rt_, asked, screen.rcWork, POINT{screen.rcMonitor.left, screen.rcMonitor.top});
     // Each of the game's windows on a screen whose DPI changed is told: the outcome is said once.
-    if (used < asked && (asked != asked_ || used != scale_) && fallback_) fallback_(asked, used);
+    if (fit.scale < asked && (asked != asked_ || fit.scale != scale_) && fallback_) fallback_(asked, fit.scale);
     asked_ = asked;
-    if (used != scale_) relayout(used, origin);
+    if (fit.scale != scale_) relayout(fit.scale, fit.origin);
 }
 
 void WindowMirror::relayout(int scale, POINT origin) {

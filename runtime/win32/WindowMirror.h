@@ -21,10 +21,23 @@ namespace drommelby::win32 {
 
 class FormWindow;
 
+// The scale of the windows on a screen and where the layout's origin goes on the desktop.
+struct Fit {
+    int scale = 1;
+    POINT origin{0, 0};
+};
+
+// The largest whole scale up to `asked` at which every window, in its frame, fits `workArea` with the
+// whole layout moved by one offset, and that offset: the layout from `corner` (the top left corner of
+// the screen) moved as little as it takes into the work area; not at all where the windows are inside
+// at their places.
+Fit fitLayout(const Runtime& rt, int asked, const RECT& workArea, POINT corner);
+
 class WindowMirror : public Observer {
 public:
-    // `scale`: device pixels per pixel of the game (the system's DPI and --scale, a whole number).
-    explicit WindowMirror(int scale);
+    // `scale`: device pixels per pixel of the game (the system's DPI and --scale, a whole number);
+    // `origin`: where the layout's origin lies on the desktop (see fitLayout).
+    explicit WindowMirror(int scale, POINT origin = {0, 0});
     ~WindowMirror() override;
     WindowMirror(const WindowMirror&) = delete;
     WindowMirror& operator=(const WindowMirror&) = delete;
@@ -37,7 +50,8 @@ public:
     void attach(Runtime& rt);
     Runtime* runtime() const { return rt_; }
     int scale() const { return scale_; }
-    // Where the layout's origin lies on the desktop (the top left corner of the screen it was fitted to).
+    // Where the layout's origin lies on the desktop: the top left corner of the screen it was fitted to,
+    // moved as the work area there asks (fitLayout).
     POINT origin() const { return origin_; }
     HFONT font() const { return font_; }
     // Every text written to this label (the information line) is announced to screen readers.
