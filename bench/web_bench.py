@@ -8,14 +8,11 @@
 # Then the fuse and the walk in WebKitGTK and Firefox ESR, and in Firefox the title
 # painted against the floor (largest contentful paint) with the bytes fetched by then.
 # Usage: web_bench.py SITE_DIR DROMMELBY SCRIPTS_DIR [RUNS]
-import functools
 import gzip
-import http.server
 import os
 import statistics
 import subprocess
 import sys
-import threading
 import time
 import urllib.parse
 
@@ -35,15 +32,8 @@ new PerformanceObserver(function(list, obs) {
 """
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-    def handle(self):
-        try:
-            super().handle()
-        except (BrokenPipeError, ConnectionResetError):  # the browser went elsewhere meanwhile
-            pass
+class Handler(webtest.QuietHandler):
+    """The site, and the floor page beside it."""
 
     def do_GET(self):
         if urllib.parse.urlparse(self.path).path == "/floor.html":
@@ -148,15 +138,12 @@ def fuse_and_walk(b, base, scripts, engine):
 def main():
     site, drommelby, scripts = sys.argv[1:4]
     runs = int(sys.argv[4]) if len(sys.argv) > 4 else 11
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=site))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = "http://127.0.0.1:%d/" % server.server_address[1]
+    served = webtest.Site(site, Handler)  # a browser going elsewhere mid-file is no error
+    base = served.url
     b = webtest.Browser()
     out = []
     try:
-        b.driver.execute_cdp_cmd("Network.enable", {})
-        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        b.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})  # from the server every time
+        b.from_server_only()
         # Navigation to the title painted, alternating the game and the floor.
         game_ms, floor_ms, ready_ms = [], [], []
         for _ in range(runs):
@@ -224,7 +211,7 @@ def main():
     late = [float(x) for l in lines if l.startswith("fuse ") for x in l.split(":", 1)[1].split()]
     out.append("firefox: fuse, lateness of the tick after 9000 ms (ms): " + " ".join("%.2f" % x for x in late))
     out += ["firefox: " + l for l in lines if not l.startswith("fuse ")]
-    server.shutdown()
+    served.close()
     print("\n".join(out))
 
 

@@ -6,11 +6,8 @@
 # server answers goes on where the player was, and no window shows meanwhile
 # without its pictures.
 # Usage: connection_failed.py SITE_DIR
-import functools
-import http.server
 import os
 import sys
-import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import webtest  # noqa: E402
@@ -41,15 +38,11 @@ def try_again(b):
 
 
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Failing, directory=sys.argv[1]))
-    server.handle_error = lambda request, address: None
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    site = webtest.Site(sys.argv[1], Failing)
+    url = site.url
     b = webtest.Browser()
     try:
-        b.driver.execute_cdp_cmd("Network.enable", {})
-        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        b.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        b.from_server_only()
         b.driver.get(url)
         wait_for(b, RETRY, "the failed program's fetch offers to try again")
         text = b.js(STATUS) or ""
@@ -80,7 +73,7 @@ def main():
         check(len(b.events()) > before, "the game goes on: %s" % b.events()[before - 1:])
     finally:
         b.close()
-        server.shutdown()
+        site.close()
     if webtest.failures:
         return 1
     print("a failed fetch says the connection failed, and trying again goes on")

@@ -38,9 +38,7 @@ def main():
     b = webtest.Browser()
     try:
         d = b.driver
-        d.execute_cdp_cmd("Network.enable", {})
-        d.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        d.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        b.from_server_only()
         # 150 ms each way and 250 kB/s: the program takes about two seconds, the pictures a few more.
         d.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": False, "latency": 150, "downloadThroughput": 250000, "uploadThroughput": 250000})

@@ -10,8 +10,6 @@
 # the same, element for element, as those of a page without the title's HTML,
 # where the script builds the window itself from the recording.
 # Usage: title_at_once.py SITE_DIR
-import functools
-import http.server
 import io
 import os
 import re
@@ -96,15 +94,11 @@ def shows(b, what):
 
 def main():
     site_dir = sys.argv[1]
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(HeldBack, directory=site_dir))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    site = webtest.Site(site_dir, HeldBack)
+    url = site.url
     b = webtest.Browser()
     try:
-        # Every load from the server, none from the caches nor the stored site.
-        b.driver.execute_cdp_cmd("Network.enable", {})
-        b.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        b.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+        b.from_server_only()
 
         # The title window as the page's HTML alone, with no script of the page's windows run.
         b.driver.execute_cdp_cmd("Page.navigate", {"url": url + "html-only.html"})
@@ -177,7 +171,7 @@ def main():
     finally:
         HeldBack.release.set()
         b.close()
-        server.shutdown()
+        site.close()
     if webtest.failures:
         sys.exit(1)
     print("the title shows before the program, loading shown, and the program takes it over unchanged and "

@@ -31,8 +31,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Site:
     """The site directory served over HTTP on a free port of 127.0.0.1."""
 
-    def __init__(self, directory):
-        handler = functools.partial(QuietHandler, directory=directory)
+    def __init__(self, directory, handler_class=None):
+        handler = functools.partial(handler_class or QuietHandler, directory=directory)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.server.handle_error = lambda request, address: None  # a browser that goes away mid-file
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
@@ -160,6 +160,12 @@ class Browser:
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
+
+    def from_server_only(self):
+        """Every load from the server: none from the browser's caches nor from the stored site."""
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        self.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
 
     def open(self, url):
         self.driver.get(url)
