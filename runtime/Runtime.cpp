@@ -568,8 +568,10 @@ void Runtime::runEvent(F&& body) {
         throw;
     }
     --depth_;
-    if (depth_ == 0) toldToWait_ = false;
-    if (depth_ == 0) settleFocus();
+    if (depth_ == 0) {
+        toldToWait_ = false;  // the next wait tells it again
+        settleFocus();
+    }
     if (depth_ == 0 && tickPending_ && !terminated_) {
         tickPending_ = false;
         deliverDueTicks();

@@ -30,6 +30,20 @@
 namespace drommelby::qt {
 namespace {
 
+// A press, release or double click of a mouse button, a key, or the wheel: what a modal window keeps
+// from the windows behind it.
+bool isPressOrKey(QEvent::Type t) {
+    switch (t) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel: return true;
+        default: return false;
+    }
+}
+
 // The keys that the runtime plays itself (the toolkit keeps the menus' shortcuts and the Alt letters):
 // Tab and Shift+Tab, Space and Enter, F6 and Shift+F6, without Ctrl or Alt.
 std::optional<Key> playedKey(const QKeyEvent& e) {
@@ -212,20 +226,10 @@ void WindowMirror::host(QDialog* dialog) {
 bool WindowMirror::dialogOpen() const { return QApplication::activeModalWidget() || (hosted_ && hosted_->isVisible()); }
 
 bool WindowMirror::hostedFilter(QObject* watched, const QEvent* event) const {
-    if (!hosted_ || !hosted_->isVisible() || !watched->isWidgetType()) return false;
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel: {
-            // As a modal window: the rest of the game takes no input meanwhile.
-            const auto* w = static_cast<const QWidget*>(watched);
-            return w != hosted_ && !hosted_->isAncestorOf(w);
-        }
-        default: return false;
-    }
+    if (!hosted_ || !hosted_->isVisible() || !watched->isWidgetType() || !isPressOrKey(event->type())) return false;
+    // As a modal window: the rest of the game takes no input meanwhile.
+    const auto* w = static_cast<const QWidget*>(watched);
+    return w != hosted_ && !hosted_->isAncestorOf(w);
 }
 
 void WindowMirror::closeAll() {
@@ -760,15 +764,10 @@ void WindowMirror::focusFilter(QWidget* watched, const QFocusEvent* e) {
 
 bool WindowMirror::blockFilter(const QEvent* event) const {
     if (!blockInput_) return false;
-    switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
+    if (isPressOrKey(event->type())) return true;
+    switch (event->type()) {  // and whatever else the player does: shortcuts, touches, a close box
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
-        case QEvent::Wheel:
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
