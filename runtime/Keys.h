@@ -12,7 +12,8 @@ struct Key {
     bool ctrl = false;
     bool alt = false;
     bool shift = false;
-    std::string name;  // "A".."Z", "0".."9", "F1".."F12", "Enter", "Escape", "Space", "Tab", ...
+    std::string name;     // "A".."Z", "0".."9", "F1".."F12", "Enter", "Escape", "Space", "Tab", ...
+    bool repeat = false;  // sent again by the system while the key is held (no part of its text)
 
     // The single letter or digit of the key, upper case; 0 for other keys.
     char letter() const { return name.size() == 1 ? name[0] : 0; }

@@ -629,7 +629,7 @@ bool Runtime::closeByFrame(int form) {
 }
 
 bool Runtime::key(const Key& k) {
-    if (terminated_ || depth_ > 0 || active_ < 0) return false;
+    if (k.repeat || terminated_ || depth_ > 0 || active_ < 0) return false;
     notify([&](Observer& o) { o.keyPressed(k); });
     const int f = active_;
     const auto& defs = form(f).controls;

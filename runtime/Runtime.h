@@ -113,7 +113,7 @@ public:
     // A key pressed in the active window. True if it did something.  Besides the menus' shortcuts
     // and Alt letters: Tab and Shift+Tab move the focus, Space presses the control with the focus,
     // Enter presses a picture or label with the focus (not a button), F6 and Shift+F6 bring another
-    // window forward (cycleWindows, swapFrontWindows).
+    // window forward (cycleWindows, swapFrontWindows). A held key presses once: its repeats do nothing.
     bool key(const Key& k);
     // The front's clock has moved on: deliver the ticks that are due.
     void clockAdvanced();

@@ -550,6 +550,24 @@ TEST_F(RuntimeTest, SpaceAndEnterPressTheControlWithTheFocusAsTheWindowsDo) {
     EXPECT_EQ(takeLog(), std::vector<std::string>{"click Ok"});
 }
 
+TEST_F(RuntimeTest, AHeldKeyPressesOnceItsRepeatsDoNothing) {
+    rt.show(f("main"));
+    rt.show(f("other"));
+    rt.activate(f("main"));
+    takeLog();
+    for (const char* name : {"Tab", "Space", "Alt+G", "F6"}) {
+        Key held = *parseKey(name);
+        held.repeat = true;
+        const ControlId focus = rt.focusOf(f("main"));
+        EXPECT_FALSE(rt.key(held)) << name;
+        EXPECT_EQ(rt.focusOf(f("main")), focus) << name;
+        EXPECT_EQ(rt.activeForm(), f("main")) << name;
+    }
+    EXPECT_EQ(takeLog(), std::vector<std::string>{});
+    EXPECT_TRUE(rt.key(*parseKey("Alt+G")));  // the same key pressed again
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"click Go"});
+}
+
 TEST_F(RuntimeTest, AMenuOpenedByThePointerTakesItsItemsLettersAsOneOpenedByAlt) {
     rt.show(f("main"));
     takeLog();

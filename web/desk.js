@@ -653,7 +653,7 @@ var Desk = {
     m.control.el.setAttribute('aria-expanded', 'false');
     // The model forgets a menu the keyboard opened.
     if (!Desk.busy && Desk.ready && Module.ccall('drommelby_open_menu', 'number', [], []) >= 0)
-        Module.ccall('drommelby_key', 'number', ['string'], ['Escape']);
+        Module.ccall('drommelby_key', 'number', ['string', 'number'], ['Escape', 0]);
     var f = Desk.activeForm();
     if (restore && f) Desk.showFocus(f);
   },
@@ -728,11 +728,11 @@ var Desk = {
     if (e.ctrlKey && e.altKey && name === 'N' && !e.shiftKey) name = 'F6', plain = true;
     if (plain && (name === 'F6' || name === 'Tab' || ((name === 'Space' || name === 'Enter') && !e.shiftKey))) {
       e.preventDefault();
-      return Desk.run('drommelby_key', ['string'], [(e.shiftKey ? 'Shift+' : '') + name]);
+      return Desk.run('drommelby_key', ['string', 'number'], [(e.shiftKey ? 'Shift+' : '') + name, e.repeat ? 1 : 0]);
     }
     if (!e.ctrlKey && !e.altKey && !/^F\d+$/.test(name) && name !== 'Escape') return;
     var text = (e.ctrlKey ? 'Ctrl+' : '') + (e.altKey ? 'Alt+' : '') + (e.shiftKey ? 'Shift+' : '') + name;
-    Desk.run('drommelby_key', ['string'], [text]).then(function() {
+    Desk.run('drommelby_key', ['string', 'number'], [text, e.repeat ? 1 : 0]).then(function() {
       if (!Desk.ready || Desk.over) return;
       var m = Module.ccall('drommelby_open_menu', 'number', [], []);
       var act = Desk.activeForm();

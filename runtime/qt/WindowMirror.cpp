@@ -789,10 +789,11 @@ bool WindowMirror::keyFilter(QObject* watched, QKeyEvent* k) {
         return false;
     const auto key = playedKey(*k);
     if (!key) return false;
-    // A held key presses once.
-    if (!k->isAutoRepeat() && acceptsInput()) {
+    if (acceptsInput()) {
+        Key played = *key;
+        played.repeat = k->isAutoRepeat();
         focusReason_ = key->name == "Tab" && key->shift ? Qt::BacktabFocusReason : Qt::TabFocusReason;
-        rt_->key(*key);
+        rt_->key(played);
         focusReason_ = Qt::OtherFocusReason;
     }
     return true;

@@ -202,8 +202,9 @@ EMSCRIPTEN_KEEPALIVE void drommelby_press(int form, int control) {
     if (g_mirror) g_mirror->keyClick({form, control});
 }
 
-EMSCRIPTEN_KEEPALIVE int drommelby_key(const char* text) {
-    const auto k = drommelby::parseKey(text);
+EMSCRIPTEN_KEEPALIVE int drommelby_key(const char* text, int repeat) {
+    auto k = drommelby::parseKey(text);
+    if (k) k->repeat = repeat != 0;
     return g_mirror && k && g_mirror->key(*k) ? 1 : 0;
 }
 

@@ -864,6 +864,7 @@ bool WindowMirror::preTranslate(MSG& msg) {
     if (w->accelerators() && TranslateAcceleratorW(w->hwnd(), w->accelerators(), &msg)) return true;
     const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
     const bool alt = msg.message == WM_SYSKEYDOWN && (HIWORD(msg.lParam) & KF_ALTDOWN);
+    const bool repeat = (HIWORD(msg.lParam) & KF_REPEAT) != 0;  // the key was down already
     // Tab, Shift+Tab, Space, Enter, F6 and Shift+F6 are the runtime's.
     const char* name = msg.wParam == VK_TAB      ? "Tab"
                        : msg.wParam == VK_SPACE  ? "Space"
@@ -874,6 +875,7 @@ bool WindowMirror::preTranslate(MSG& msg) {
         Key k;
         k.shift = shift;
         k.name = name;
+        k.repeat = repeat;
         rt_->key(k);
         return true;
     }
@@ -885,6 +887,7 @@ bool WindowMirror::preTranslate(MSG& msg) {
         k.alt = true;
         k.shift = shift;
         k.name = std::string(1, static_cast<char>(vk));
+        k.repeat = repeat;
         rt_->key(k);
         return true;
     }

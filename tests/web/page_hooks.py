@@ -24,8 +24,8 @@ bad.forEach(function(b) {
   calls.push(['drommelby_reachable', ['number', 'number'], b]);
   calls.push(['drommelby_hit', ['number', 'number', 'number'], [b[0], 5, 5]]);
 });
-calls.push(['drommelby_key', ['string'], ['']]);
-calls.push(['drommelby_key', ['string'], ['Ctrl+Alt+Shift+NoSuchKey']]);
+calls.push(['drommelby_key', ['string', 'number'], ['', 0]]);
+calls.push(['drommelby_key', ['string', 'number'], ['Ctrl+Alt+Shift+NoSuchKey', 1]]);
 var thrown = [];
 var run = function(i) {
   if (i === calls.length) return Promise.resolve(thrown);

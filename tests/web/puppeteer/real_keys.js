@@ -122,6 +122,27 @@ async function main() {
     await key('Tab', 'move the focus to a control', (s, b) => s.control && s.control !== b.control);
     const focusAt = last.control;
     await key('Tab', 'move the focus on', (s, b) => s.control !== b.control);
+    const focusNext = last.control;
+    await key('shift+Tab', 'move the focus back', s => s.control === focusAt);
+    // A held key presses once: Tab held while the X server repeats it moves the focus one control on.
+    execFileSync('xset', ['r', 'on', 'r', 'rate', '200', '25'], {env});
+    await js(() => {
+      window.__repeats = window.__moves = 0;
+      document.addEventListener('keydown', e => { if (e.repeat) window.__repeats++; }, true);
+      document.addEventListener('focusin', () => window.__moves++, true);
+    });
+    xdo('keydown', 'Tab');
+    await sleep(900);
+    xdo('keyup', 'Tab');
+    await sleep(250);
+    {
+      const s = await state(), [repeats, moves] = await js(() => [window.__repeats, window.__moves]);
+      if (!repeats) failures.push('a held Tab was not repeated by the X server: nothing to check');
+      else if (moves !== 1 || s.control !== focusNext)
+        failures.push('Tab held (' + repeats + ' repeats) moved the focus ' + moves + ' times, to ' + s.control +
+                      ', not once to ' + focusNext);
+      last = s;
+    }
     await key('shift+Tab', 'move the focus back', s => s.control === focusAt);
     await key('ctrl+alt+n', 'bring another window forward', (s, b) => s.form !== b.form);
     for (let i = 0; i < 8 && last.form !== 'info'; i++) await key('F6', 'bring the Information window forward');
